@@ -1,0 +1,63 @@
+#include "context/message_box_gtk.h"
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "core/message_box.h"
+
+namespace {
+std::string withoutCarriageReturns(const char* text) {
+    std::string out;
+    for (const char* p = text ? text : ""; *p; ++p) {
+        if (*p != '\r') out += *p;
+    }
+    return out;
+}
+
+GtkMessageType messageType(unsigned style) {
+    switch (style & OV_BOX_ICON_MASK) {
+    case OV_BOX_ICONERROR: return GTK_MESSAGE_ERROR;
+    case OV_BOX_ICONQUESTION: return GTK_MESSAGE_QUESTION;
+    case OV_BOX_ICONWARNING: return GTK_MESSAGE_WARNING;
+    case OV_BOX_ICONINFORMATION: return GTK_MESSAGE_INFO;
+    default: return GTK_MESSAGE_OTHER;
+    }
+}
+
+void drainEvents() {
+    while (gtk_events_pending()) gtk_main_iteration();
+}
+}  // namespace
+
+bool isToolkitAvailable() {
+    static int state = -1;
+    if (state < 0) state = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+    return state == 1;
+}
+
+int toolkitMessageBox(const char* caption, const char* text, unsigned style) {
+    if (!isToolkitAvailable()) return standardErrorBox(caption, text, style);
+    bool yesNo = (style & OV_BOX_BUTTONS_MASK) == OV_BOX_YESNO;
+    // The first paragraph is the heading; the rest is the detail below it.
+    std::string body = withoutCarriageReturns(text);
+    std::string heading = body, detail;
+    size_t gap = body.find("\n\n");
+    if (gap != std::string::npos) {
+        heading = body.substr(0, gap);
+        detail = body.substr(gap + 2);
+    }
+    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, messageType(style),
+                                               yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", heading.c_str());
+    if (!detail.empty()) gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", detail.c_str());
+    gtk_window_set_title(GTK_WINDOW(dialog), caption ? caption : "");
+    gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    gtk_widget_destroy(dialog);
+    drainEvents();
+    if (yesNo) return response == GTK_RESPONSE_YES ? OV_BOX_RESULT_YES : OV_BOX_RESULT_NO;
+    return OV_BOX_RESULT_OK;
+}
+
+void installToolkitMessageBox() { setMessageBox(toolkitMessageBox); }

@@ -1,0 +1,27 @@
+// The error reporter: every failure of the system is written as a record to a
+// log file in the temporary folder ("olv" followed by digits, created exclusively,
+// mode 0600); reports the user must see also show a modal error box. The log file
+// of a run that logged nothing is removed at the end. Main thread only.
+#pragma once
+
+class IOvError {
+public:
+    virtual ~IOvError() = default;
+    // Writes the record "Module: <module>" CR LF <text> CR LF (cut at 2047
+    // characters) and flushes it; returns the number of records so far.
+    virtual int log(const char* module, const char* format, ...) __attribute__((format(printf, 3, 4))) = 0;
+    // Logs through log(), then shows the error box captioned "Olvaren"; returns
+    // the box's result.
+    virtual int report(const char* module, const char* format, ...) __attribute__((format(printf, 3, 4))) = 0;
+    // The log file's path, null when none is open.
+    virtual const char* getLogPath() const = 0;
+    virtual int getCount() const = 0;
+};
+
+// The reporter singleton, null before createError and after destroyError.
+IOvError* getError();
+// Creates the reporter and opens its log unless one exists; false when the log
+// cannot be created (nothing can be reported then).
+bool createError();
+// Closes the log, removing it when nothing was logged.
+void destroyError();

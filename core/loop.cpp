@@ -1,0 +1,66 @@
+#include "core/loop.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "core/server.h"
+
+namespace {
+struct Hook {
+    OvEventHook hook;
+    void* user;
+};
+std::vector<Hook> gHooks;
+Uint32 gQuitEvent = 0;
+
+// The loop's own quit event, registered once with SDL's event queue.
+Uint32 quitEventType() {
+    if (gQuitEvent == 0) {
+        if (!SDL_WasInit(SDL_INIT_EVENTS)) SDL_InitSubSystem(SDL_INIT_EVENTS);
+        gQuitEvent = SDL_RegisterEvents(1);
+    }
+    return gQuitEvent;
+}
+}  // namespace
+
+void addEventHook(OvEventHook hook, void* user) { gHooks.push_back({hook, user}); }
+
+void removeEventHook(OvEventHook hook, void* user) {
+    for (auto it = gHooks.begin(); it != gHooks.end(); ++it) {
+        if (it->hook == hook && it->user == user) {
+            gHooks.erase(it);
+            return;
+        }
+    }
+}
+
+void quitMessageLoop() {
+    SDL_Event event{};
+    event.type = quitEventType();
+    event.user.code = 0;
+    SDL_PushEvent(&event);
+}
+
+void runMessageLoop(int target) {
+    const Uint32 quitType = quitEventType();
+    bool quitSeen = false;
+    for (;;) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == quitType) {
+                quitSeen = true;
+                continue;
+            }
+            // A hook may remove itself: walk a copy.
+            std::vector<Hook> hooks = gHooks;
+            for (const Hook& h : hooks) h.hook(event, h.user);
+        }
+        IOvServer* server = getServer();
+        server->send(OV_MSG_IDLE, OV_TARGET_SERVER, OV_TARGET_SERVER);
+        if (target != 0) {
+            server->send(quitSeen ? OV_MSG_LOOP_END : OV_MSG_IDLE, target, OV_TARGET_SERVER);
+        }
+        if (quitSeen) return;
+    }
+}

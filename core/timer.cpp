@@ -1,0 +1,54 @@
+#include "core/timer.h"
+
+#include <SDL.h>
+
+namespace {
+double gTick = 0.0;
+
+double performanceClock() {
+    if (gTick == 0.0) gTick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) * gTick;
+}
+
+OvClockSource gSource = performanceClock;
+}  // namespace
+
+double readClock() { return gSource(); }
+
+OvClockSource setClockSource(OvClockSource source) {
+    OvClockSource old = gSource;
+    gSource = source ? source : performanceClock;
+    return old;
+}
+
+void OvTimer::reset() {
+    paused = false;
+    value = 0.0;
+}
+
+void OvTimer::start() {
+    paused = false;
+    value = readClock();
+}
+
+void OvTimer::pause() {
+    value = readClock() - value;
+    paused = true;
+}
+
+void OvTimer::resume() {
+    value = readClock() - value;
+    paused = false;
+}
+
+double OvTimer::getTime() const {
+    if (!isStarted()) return 0.0;
+    if (paused) return value;
+    return readClock() - value;
+}
+
+void OvTimer::setTime(float seconds) {
+    if (!isStarted()) return;
+    if (paused) value = seconds;
+    else value = value + (getTime() - seconds);
+}

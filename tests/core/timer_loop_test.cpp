@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "core/loop.h"
+#include "core/server.h"
+#include "core/timer.h"
+#include "tests/support/test_support.h"
+
+namespace {
+double gNow = 100.0;
+double virtualClock() { return gNow; }
+
+class TimerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gNow = 100.0;
+        old = setClockSource(virtualClock);
+    }
+    void TearDown() override { setClockSource(old); }
+    OvClockSource old = nullptr;
+};
+}  // namespace
+
+TEST_F(TimerTest, NeverStartedReadsZeroAndIgnoresSetTime) {
+    OvTimer t;
+    t.setTime(5.0f);
+    EXPECT_FALSE(t.isStarted());
+    EXPECT_EQ(t.getTime(), 0.0);
+}
+
+TEST_F(TimerTest, PausedTimeDoesNotCount) {
+    OvTimer t;
+    t.start();
+    gNow += 2.0;
+    t.pause();
+    EXPECT_DOUBLE_EQ(t.getTime(), 2.0);
+    gNow += 7.0;
+    EXPECT_DOUBLE_EQ(t.getTime(), 2.0);
+    t.resume();
+    gNow += 1.0;
+    EXPECT_DOUBLE_EQ(t.getTime(), 3.0);
+}
+
+TEST_F(TimerTest, SetTimeWhilePausedAndRunning) {
+    OvTimer t;
+    t.start();
+    gNow += 1.0;
+    t.pause();
+    t.setTime(12.5f);
+    gNow += 3.0;
+    EXPECT_DOUBLE_EQ(t.getTime(), 12.5);
+    t.resume();
+    gNow += 0.5;
+    t.setTime(1.0f);
+    EXPECT_DOUBLE_EQ(t.getTime(), 1.0);
+    gNow += 0.25;
+    EXPECT_DOUBLE_EQ(t.getTime(), 1.25);
+    t.reset();
+    EXPECT_FALSE(t.isStarted());
+}
+
+TEST(Clock, RealClockAdvances) {
+    double a = readClock();
+    SDL_Delay(5);
+    double b = readClock();
+    EXPECT_GT(b, a);
+    EXPECT_LT(b - a, 5.0);
+}
+
+namespace {
+std::vector<std::string> gLoopTrace;
+
+// A window-system event of the test's own.
+Uint32 otherEvent() {
+    static Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+class LoopTarget : public OvServerObject {
+public:
+    explicit LoopTarget(int id) : OvServerObject(id) {}
+    bool receive(IOvMessage* m) override {
+        gLoopTrace.push_back("target:" + std::to_string(m->getId()));
+        if (m->getId() == OV_MSG_IDLE && ++frames == quitAfter) {
+            // A posted message and a window event in the same pass as the quit.
+            post(OV_MSG_ACTIVATED, getId());
+            quitMessageLoop();
+            SDL_Event event{};
+            event.type = otherEvent();
+            SDL_PushEvent(&event);
+        }
+        return true;
+    }
+    int frames = 0;
+    int quitAfter = 2;
+};
+
+void recordHook(const SDL_Event& event, void*) {
+    if (event.type == otherEvent()) gLoopTrace.push_back("event");
+}
+
+class LoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gLoopTrace.clear();
+        ASSERT_TRUE(createServer());
+        addEventHook(recordHook, nullptr);
+    }
+    void TearDown() override {
+        removeEventHook(recordHook, nullptr);
+        destroyServer();
+    }
+    ErrorCapture errors;
+};
+}  // namespace
+
+TEST_F(LoopTest, QuitPassStillDeliversEventsAndQueueThenEndsInsteadOfAFrame) {
+    LoopTarget target(OV_ID_SYSTEM);
+    runMessageLoop(OV_ID_SYSTEM);
+    EXPECT_EQ(gLoopTrace, (std::vector<std::string>{"target:5", "target:5", "event", "target:7", "target:4"}));
+}
+
+TEST_F(LoopTest, TargetZeroStillDeliversPostedMessages) {
+    LoopTarget listener(40);
+    listener.post(OV_MSG_ACTIVATED, 40);
+    quitMessageLoop();
+    runMessageLoop(0);
+    EXPECT_EQ(gLoopTrace, (std::vector<std::string>{"target:7"}));
+}

@@ -1,0 +1,49 @@
+// Helpers shared by the test programs: a real temporary folder, the error
+// reporter with its log in that folder, and a message box that records what it
+// was asked to show instead of showing it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A fresh folder under $TMPDIR or /tmp, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return root; }
+    std::string file(const std::string& name) const { return root + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::string root;
+};
+
+std::string readWholeFile(const std::string& path);
+
+struct ShownBox {
+    std::string caption;
+    std::string text;
+    unsigned style;
+};
+
+// Installs the error reporter (log in its own temporary folder) and a recording
+// message box; removes both at the end. The box answers with `answer`.
+class ErrorCapture {
+public:
+    ErrorCapture();
+    ~ErrorCapture();
+    // Every record written to the log so far, as one string.
+    std::string logText() const;
+    const std::vector<ShownBox>& boxes() const;
+    void clearBoxes();
+    void setAnswer(int answer);
+    const TempDir& folder() const { return dir; }
+
+private:
+    TempDir dir;
+};
+
+// Where ../shared/fixtures lives, or "" when it is absent.
+std::string fixturesPath();
