@@ -37,6 +37,10 @@ bool isToolkitAvailable() {
 }
 
 int toolkitMessageBox(const char* caption, const char* text, unsigned style) {
+    return toolkitMessageBoxFor(nullptr, caption, text, style);
+}
+
+int toolkitMessageBoxFor(void* parent, const char* caption, const char* text, unsigned style) {
     if (!isToolkitAvailable()) return standardErrorBox(caption, text, style);
     bool yesNo = (style & OV_BOX_BUTTONS_MASK) == OV_BOX_YESNO;
     // The first paragraph is the heading; the rest is the detail below it.
@@ -47,7 +51,7 @@ int toolkitMessageBox(const char* caption, const char* text, unsigned style) {
         heading = body.substr(0, gap);
         detail = body.substr(gap + 2);
     }
-    GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, messageType(style),
+    GtkWidget* dialog = gtk_message_dialog_new(static_cast<GtkWindow*>(parent), GTK_DIALOG_MODAL, messageType(style),
                                                yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", heading.c_str());
     if (!detail.empty()) gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", detail.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), caption ? caption : "");

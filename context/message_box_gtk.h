@@ -6,5 +6,7 @@
 // True when GTK could be initialised on a reachable display (asked once).
 bool isToolkitAvailable();
 int toolkitMessageBox(const char* caption, const char* text, unsigned style);
+// The same box owned by a toolkit window (a GtkWindow*).
+int toolkitMessageBoxFor(void* parent, const char* caption, const char* text, unsigned style);
 // Makes toolkitMessageBox the system's message box.
 void installToolkitMessageBox();

@@ -12,11 +12,12 @@
 
 namespace {
 std::vector<ShownBox> gBoxes;
-int gAnswer = OV_BOX_RESULT_OK;
+int gAnswer = OV_BOX_RESULT_YES;
 
+// Questions get the chosen answer; other boxes are acknowledged.
 int recordingBox(const char* caption, const char* text, unsigned style) {
     gBoxes.push_back({caption ? caption : "", text ? text : "", style});
-    return gAnswer;
+    return (style & OV_BOX_BUTTONS_MASK) == OV_BOX_YESNO ? gAnswer : OV_BOX_RESULT_OK;
 }
 }  // namespace
 
@@ -50,7 +51,7 @@ std::string readWholeFile(const std::string& path) {
 
 ErrorCapture::ErrorCapture() {
     gBoxes.clear();
-    gAnswer = OV_BOX_RESULT_OK;
+    gAnswer = OV_BOX_RESULT_YES;
     setMessageBox(recordingBox);
     destroyError();
     std::string old = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
@@ -77,6 +78,6 @@ void ErrorCapture::setAnswer(int answer) { gAnswer = answer; }
 
 std::string fixturesPath() {
     const char* configured = std::getenv("OV_FIXTURES");
-    std::string path = configured && *configured ? configured : "../shared/fixtures";
+    std::string path = configured && *configured ? configured : OV_SOURCE_DIR "/../shared/fixtures";
     return std::filesystem::is_directory(path) ? path : std::string();
 }

@@ -29,7 +29,8 @@ struct ShownBox {
 };
 
 // Installs the error reporter (log in its own temporary folder) and a recording
-// message box; removes both at the end. The box answers with `answer`.
+// message box; removes both at the end. Yes/no questions get setAnswer's answer
+// (Yes unless changed).
 class ErrorCapture {
 public:
     ErrorCapture();

@@ -1,0 +1,63 @@
+// The window-system seam under the context: one implementation over SDL (a real
+// window on the desktop) and one headless (EGL surfaceless with a framebuffer
+// object as the back buffer) for tests and capture. The context's own logic,
+// messages and reports sit above this seam and are the same over both.
+#pragma once
+
+#include "context/context.h"
+
+// What a platform window tells the context that owns it.
+class IOvWindowEvents {
+public:
+    virtual ~IOvWindowEvents() = default;
+    virtual void onSize(int width, int height) = 0;
+    virtual void onActivate(bool active) = 0;
+    virtual void onClose() = 0;
+    // Escape: the platform queues a close request to the window itself.
+    virtual void onEscape() = 0;
+};
+
+// One window with one GL context. Steps fail by returning false; the context
+// reports them. destroy() releases everything and may be called at any time.
+class IOvPlatformWindow {
+public:
+    virtual ~IOvPlatformWindow() = default;
+    // Validates and remembers a full-screen mode; it takes effect with the window.
+    virtual bool enterScreenMode(unsigned width, unsigned height, unsigned bits) = 0;
+    virtual void restoreScreenMode() = 0;
+    // The pixel format request goes before the window.
+    virtual bool setPixelFormat(unsigned colorBits, unsigned depthBits, unsigned stencilBits) = 0;
+    // A centred client area of exactly width x height (full screen: the mode).
+    virtual bool createWindow(unsigned width, unsigned height, bool fullScreen, IOvWindowEvents* events) = 0;
+    virtual bool createGLContext() = 0;
+    virtual bool makeCurrent() = 0;
+    virtual void swapBuffers() = 0;
+    virtual void setCaption(const char* caption) = 0;
+    virtual OvProc getProcAddress(const char* name) = 0;
+    // Asks the window system to queue a close request for this window.
+    virtual void requestClose() = 0;
+    virtual void destroy() = 0;
+};
+
+struct OvPlatformMode {
+    unsigned width;
+    unsigned height;
+    unsigned bitsPerPixel;
+};
+
+class IOvPlatform {
+public:
+    virtual ~IOvPlatform() = default;
+    // The primary screen's mode of that index; false when there are no more.
+    virtual bool getScreenMode(int index, OvPlatformMode& mode) = 0;
+    virtual IOvPlatformWindow* createWindow() = 0;
+    // Shows the settings dialog only where a desktop exists.
+    virtual bool isHeadless() = 0;
+};
+
+// The platform in use; the SDL desktop unless another was installed.
+IOvPlatform* getPlatform();
+// Installs a platform (not owned; null restores the SDL desktop). Returns the old one.
+IOvPlatform* setPlatform(IOvPlatform* platform);
+// The headless platform: EGL surfaceless Mesa, any window size, no X server.
+IOvPlatform* getHeadlessPlatform();

@@ -1,0 +1,164 @@
+// The headless platform: a real Mesa GL context without any window system (EGL's
+// surfaceless platform) with a framebuffer object standing in for the window's
+// back buffer. A "window" of any size; its screen modes are the usual desktop
+// sizes so that mode lists and full-screen requests behave as on a desktop.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include "context/platform.h"
+
+namespace {
+struct FramebufferCalls {
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
+
+    bool load() {
+        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(eglGetProcAddress("glGenFramebuffers"));
+        deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(eglGetProcAddress("glDeleteFramebuffers"));
+        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(eglGetProcAddress("glBindFramebuffer"));
+        genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(eglGetProcAddress("glGenRenderbuffers"));
+        deleteRenderbuffers =
+            reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(eglGetProcAddress("glDeleteRenderbuffers"));
+        bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(eglGetProcAddress("glBindRenderbuffer"));
+        renderbufferStorage =
+            reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(eglGetProcAddress("glRenderbufferStorage"));
+        framebufferRenderbuffer =
+            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(eglGetProcAddress("glFramebufferRenderbuffer"));
+        checkFramebufferStatus =
+            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(eglGetProcAddress("glCheckFramebufferStatus"));
+        return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers && deleteRenderbuffers &&
+               bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer && checkFramebufferStatus;
+    }
+};
+
+// The EGL display is opened once per process and kept; contexts come and go.
+EGLDisplay surfacelessDisplay() {
+    static EGLDisplay display = EGL_NO_DISPLAY;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getPlatformDisplay) {
+            EGLDisplay candidate = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            EGLint major = 0, minor = 0;
+            if (candidate != EGL_NO_DISPLAY && eglInitialize(candidate, &major, &minor)) display = candidate;
+        }
+    }
+    return display;
+}
+
+class HeadlessWindow : public IOvPlatformWindow {
+public:
+    ~HeadlessWindow() override { destroy(); }
+
+    bool enterScreenMode(unsigned, unsigned, unsigned) override { return true; }
+    void restoreScreenMode() override {}
+
+    bool setPixelFormat(unsigned, unsigned depth, unsigned stencil) override {
+        depthBits = depth;
+        stencilBits = stencil;
+        return true;
+    }
+
+    bool createWindow(unsigned w, unsigned h, bool, IOvWindowEvents*) override {
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        return surfacelessDisplay() != EGL_NO_DISPLAY && width > 0 && height > 0;
+    }
+
+    bool createGLContext() override {
+        EGLDisplay display = surfacelessDisplay();
+        if (!eglBindAPI(EGL_OPENGL_API)) return false;
+        const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
+                                     EGL_NONE};
+        context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+        if (context == EGL_NO_CONTEXT) return false;
+        if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) || !calls.load()) return false;
+        // The back buffer: colour RGBA8 and a depth (and stencil) buffer.
+        calls.genFramebuffers(1, &framebuffer);
+        calls.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        calls.genRenderbuffers(2, renderbuffers);
+        calls.bindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+        calls.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        calls.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+        calls.bindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+        bool stencil = stencilBits != 0;
+        calls.renderbufferStorage(GL_RENDERBUFFER, stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, width,
+                                  height);
+        calls.framebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                      GL_RENDERBUFFER, renderbuffers[1]);
+        bool complete = calls.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glViewport(0, 0, width, height);
+        // Creating the framebuffer must leave no error behind for the frame's check.
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        return complete;
+    }
+
+    bool makeCurrent() override {
+        if (context == EGL_NO_CONTEXT) return false;
+        if (!eglMakeCurrent(surfacelessDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, context)) return false;
+        calls.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        return true;
+    }
+
+    // The frame stays in the framebuffer, where the capture reads it.
+    void swapBuffers() override { glFlush(); }
+    void setCaption(const char*) override {}
+    OvProc getProcAddress(const char* name) override { return reinterpret_cast<OvProc>(eglGetProcAddress(name)); }
+    void requestClose() override {}
+
+    void destroy() override {
+        if (context == EGL_NO_CONTEXT) return;
+        EGLDisplay display = surfacelessDisplay();
+        if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+            calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
+            if (framebuffer) calls.deleteFramebuffers(1, &framebuffer);
+            calls.deleteRenderbuffers(2, renderbuffers);
+        }
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        eglDestroyContext(display, context);
+        context = EGL_NO_CONTEXT;
+        framebuffer = 0;
+        renderbuffers[0] = renderbuffers[1] = 0;
+    }
+
+private:
+    EGLContext context = EGL_NO_CONTEXT;
+    FramebufferCalls calls;
+    GLuint framebuffer = 0;
+    GLuint renderbuffers[2] = {0, 0};
+    int width = 0;
+    int height = 0;
+    unsigned depthBits = 0;
+    unsigned stencilBits = 0;
+};
+
+class HeadlessPlatform : public IOvPlatform {
+public:
+    bool getScreenMode(int index, OvPlatformMode& mode) override {
+        static const OvPlatformMode modes[] = {{640, 480, 32}, {800, 600, 32},   {1024, 768, 32},
+                                               {1280, 720, 32}, {1280, 1024, 32}, {1920, 1080, 32}};
+        if (index < 0 || index >= static_cast<int>(sizeof modes / sizeof modes[0])) return false;
+        mode = modes[index];
+        return true;
+    }
+    IOvPlatformWindow* createWindow() override { return new HeadlessWindow(); }
+    bool isHeadless() override { return true; }
+};
+}  // namespace
+
+IOvPlatform* getHeadlessPlatform() {
+    static HeadlessPlatform platform;
+    return &platform;
+}

@@ -1,0 +1,183 @@
+// The desktop platform: one SDL window with an OpenGL compatibility context.
+// Window events reach the owning window through the message loop's event hook.
+#include <SDL.h>
+
+#include "context/platform.h"
+#include "core/loop.h"
+
+namespace {
+class SdlWindow : public IOvPlatformWindow {
+public:
+    ~SdlWindow() override { destroy(); }
+
+    bool enterScreenMode(unsigned width, unsigned height, unsigned bits) override {
+        if (!initVideo()) return false;
+        // Only a mode the screen really lists: exact size and colour bits.
+        int count = SDL_GetNumDisplayModes(0);
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode;
+            if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+            if (static_cast<unsigned>(mode.w) == width && static_cast<unsigned>(mode.h) == height &&
+                SDL_BYTESPERPIXEL(mode.format) * 8u == bits) {
+                screenMode = mode;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void restoreScreenMode() override {
+        // Leaving full screen gives the desktop its own mode back.
+        if (window) SDL_SetWindowFullscreen(window, 0);
+    }
+
+    bool setPixelFormat(unsigned colorBits, unsigned depthBits, unsigned stencilBits) override {
+        if (!initVideo()) return false;
+        int channel = colorBits >= 24 ? 8 : colorBits >= 15 ? 5 : 0;
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, colorBits == 16 ? 6 : channel);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, static_cast<int>(depthBits));
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, static_cast<int>(stencilBits));
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+        return true;
+    }
+
+    bool createWindow(unsigned width, unsigned height, bool fullScreen, IOvWindowEvents* sink) override {
+        events = sink;
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (fullScreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE);
+        window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(width),
+                                  static_cast<int>(height), flags);
+        if (!window) return false;
+        if (fullScreen) {
+            if (SDL_SetWindowDisplayMode(window, &screenMode) != 0 ||
+                SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
+                return false;
+            }
+            SDL_ShowCursor(SDL_DISABLE);
+        } else {
+            SDL_SetWindowMinimumSize(window, 320, 240);
+        }
+        setIcon();
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+        // Neither the screen saver nor monitor power saving while the demo runs.
+        SDL_DisableScreenSaver();
+        addEventHook(onEvent, this);
+        hooked = true;
+        return true;
+    }
+
+    bool createGLContext() override {
+        context = SDL_GL_CreateContext(window);
+        return context != nullptr;
+    }
+
+    bool makeCurrent() override { return context && SDL_GL_MakeCurrent(window, context) == 0; }
+
+    void swapBuffers() override {
+        if (window) SDL_GL_SwapWindow(window);
+    }
+
+    void setCaption(const char* caption) override {
+        if (window) SDL_SetWindowTitle(window, caption);
+    }
+
+    OvProc getProcAddress(const char* name) override {
+        return reinterpret_cast<OvProc>(SDL_GL_GetProcAddress(name));
+    }
+
+    void requestClose() override {
+        if (!window) return;
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_CLOSE;
+        event.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&event);
+    }
+
+    void destroy() override {
+        if (hooked) removeEventHook(onEvent, this);
+        hooked = false;
+        if (context) {
+            SDL_GL_MakeCurrent(window, nullptr);
+            SDL_GL_DeleteContext(context);
+            context = nullptr;
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+            window = nullptr;
+            SDL_EnableScreenSaver();
+        }
+        events = nullptr;
+    }
+
+    static bool initVideo() { return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+
+private:
+    void setIcon();
+
+    static void onEvent(const SDL_Event& event, void* user) {
+        SdlWindow* self = static_cast<SdlWindow*>(user);
+        if (!self->window || !self->events) return;
+        Uint32 id = SDL_GetWindowID(self->window);
+        if (event.type == SDL_QUIT) {
+            // Ctrl-C and the session's quit arrive here; they close like the button.
+            self->events->onClose();
+        } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == id) {
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED: self->events->onSize(event.window.data1, event.window.data2); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: self->events->onActivate(true); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: self->events->onActivate(false); break;
+            case SDL_WINDOWEVENT_CLOSE: self->events->onClose(); break;
+            default: break;
+            }
+        } else if (event.type == SDL_KEYDOWN && event.key.windowID == id && event.key.keysym.sym == SDLK_ESCAPE) {
+            self->events->onEscape();
+        }
+    }
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SDL_DisplayMode screenMode{};
+    IOvWindowEvents* events = nullptr;
+    bool hooked = false;
+};
+
+class SdlPlatform : public IOvPlatform {
+public:
+    bool getScreenMode(int index, OvPlatformMode& mode) override {
+        if (!SdlWindow::initVideo()) return false;
+        SDL_DisplayMode found;
+        if (index >= SDL_GetNumDisplayModes(0) || SDL_GetDisplayMode(0, index, &found) != 0) return false;
+        mode = {static_cast<unsigned>(found.w), static_cast<unsigned>(found.h), SDL_BYTESPERPIXEL(found.format) * 8u};
+        return true;
+    }
+    IOvPlatformWindow* createWindow() override { return new SdlWindow(); }
+    bool isHeadless() override { return false; }
+};
+
+SdlPlatform gDesktop;
+IOvPlatform* gPlatform = &gDesktop;
+}  // namespace
+
+#include "resources/icon.h"
+
+void SdlWindow::setIcon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(iconPixels()), kIconSize,
+                                                           kIconSize, 32, kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+IOvPlatform* getPlatform() { return gPlatform; }
+
+IOvPlatform* setPlatform(IOvPlatform* platform) {
+    IOvPlatform* old = gPlatform;
+    gPlatform = platform ? platform : &gDesktop;
+    return old;
+}

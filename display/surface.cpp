@@ -1,0 +1,144 @@
+// Surfaces and PNG decoding through libpng.
+#include <png.h>
+
+#include <cstring>
+
+#include "core/error.h"
+#include "display/display_local.h"
+
+namespace {
+const char* kModule = "Display";
+
+void readFromStream(png_structp png, png_bytep data, png_size_t length) {
+    IOvStream* stream = static_cast<IOvStream*>(png_get_io_ptr(png));
+    unsigned got = stream->read(data, static_cast<unsigned>(length));
+    // libpng's own checks fail on what a short read leaves; never hand it stale bytes.
+    if (got < length) std::memset(data + got, 0, length - got);
+}
+
+// Reports once, then ends the decoding at the recovery point.
+void onPngError(png_structp png, png_const_charp message) {
+    getError()->report(kModule, "libpng reported an error.%s%s", "\r\n", message ? message : "");
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp message) {
+    getError()->log(kModule, "libpng reported a warning.%s%s", "\r\n", message ? message : "");
+}
+
+GLenum typeOfDepth(int depth) {
+    switch (depth) {
+    case 8: return GL_UNSIGNED_BYTE;
+    case 16: return GL_UNSIGNED_SHORT;
+    default: return 0;
+    }
+}
+
+GLenum formatOfColorType(int colorType) {
+    switch (colorType) {
+    case PNG_COLOR_TYPE_GRAY: return GL_LUMINANCE;
+    case PNG_COLOR_TYPE_RGB: return GL_RGB;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return GL_LUMINANCE_ALPHA;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return GL_RGBA;
+    default: return 0;
+    }
+}
+
+// Decodes the image; no C++ object lives across the long jump.
+OvSurface* decodePng(IOvStream* stream, const char* name) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    if (!png) return nullptr;
+    png_set_read_fn(png, stream, readFromStream);
+    png_infop info = png_create_info_struct(png);
+    png_infop endInfo = png_create_info_struct(png);
+    if (!info || !endInfo) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, endInfo ? &endInfo : nullptr);
+        return nullptr;
+    }
+    OvSurface* volatile surface = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        delete surface;
+        png_destroy_read_struct(&png, &info, &endInfo);
+        return nullptr;
+    }
+    png_set_sig_bytes(png, 8);
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_uint_32 width = png_get_image_width(png, info);
+    png_uint_32 height = png_get_image_height(png, info);
+    GLenum type = typeOfDepth(png_get_bit_depth(png, info));
+    GLenum format = formatOfColorType(png_get_color_type(png, info));
+    // A surface's byte count is 32-bit: a larger image is refused like an
+    // unsupported one rather than allowed to overrun its block.
+    bool accepted = type != 0 && format != 0 &&
+                    static_cast<unsigned long long>(width) * height * bytesPerPixel(type, format) <= 0xFFFFFFFFull;
+    if (accepted) {
+        surface = new OvSurface(width, height, type, format, name);
+        size_t rowBytes = png_get_rowbytes(png, info);
+        size_t expected = static_cast<size_t>(width) * bytesPerPixel(type, format);
+        png_bytepp rows = png_get_rows(png, info);
+        unsigned char* pixels = static_cast<unsigned char*>(surface->lock());
+        if (!pixels || !rows || rowBytes != expected) {
+            delete surface;
+            surface = nullptr;
+        } else {
+            for (png_uint_32 y = 0; y < height; ++y) std::memcpy(pixels + y * expected, rows[y], expected);
+            surface->unlock();
+        }
+    }
+    png_destroy_read_struct(&png, &info, &endInfo);
+    return surface;
+}
+}  // namespace
+
+unsigned componentsOf(GLenum format) {
+    switch (format) {
+    case GL_LUMINANCE_ALPHA: return 2;
+    case GL_RGB:
+    case GL_BGR_EXT: return 3;
+    case GL_RGBA:
+    case GL_BGRA_EXT: return 4;
+    default: return 1;
+    }
+}
+
+unsigned bytesPerPixel(GLenum type, GLenum format) {
+    unsigned size;
+    switch (type) {
+    case GL_BYTE:
+    case GL_UNSIGNED_BYTE: size = 1; break;
+    case GL_SHORT:
+    case GL_UNSIGNED_SHORT: size = 2; break;
+    case GL_INT:
+    case GL_UNSIGNED_INT:
+    case GL_FLOAT: size = 4; break;
+    default: return 0;
+    }
+    return size * componentsOf(format);
+}
+
+OvSurface::OvSurface(unsigned width_, unsigned height_, GLenum type_, GLenum format_, const char* name_)
+    : pixels(createStaticBlock(width_ * height_ * bytesPerPixel(type_, format_))),
+      width(width_), height(height_), type(type_), format(format_), name(name_),
+      hash(name_ && *name_ ? nameHash(name_) : 0) {
+    void* bytes = pixels->lock();
+    std::memset(bytes, 0, pixels->getSize());
+    pixels->unlock();
+}
+
+OvSurface::~OvSurface() = default;
+
+IOvSurface* OvDisplay::loadSurfaceFromStream(IOvStream* stream, const char* name) {
+    png_byte signature[8];
+    if (stream->read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) return nullptr;
+    OvSurface* surface = decodePng(stream, name);
+    if (surface) surfaces.insertFirst(surface);
+    return surface;
+}
+
+IOvSurface* OvDisplay::loadSurface(const char* path) {
+    IOvStream* stream = getStorage()->openFile(path);
+    if (!stream) return nullptr;
+    IOvSurface* surface = loadSurfaceFromStream(stream, path);
+    delete stream;
+    return surface;
+}

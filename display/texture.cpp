@@ -1,0 +1,120 @@
+// Textures, display lists and texture creation.
+#include <GL/glu.h>
+
+#include <cstdlib>
+
+#include "core/error.h"
+#include "display/display_local.h"
+
+namespace {
+const char* kModule = "Display";
+}
+
+unsigned nearestPowerOfTwo(unsigned value, unsigned limit) {
+    if (value > limit) return limit;
+    unsigned c = value;
+    if (value != 0 && (value & (value - 1)) != 0) {
+        c = 1;
+        while (c <= value / 2) c <<= 1;
+    }
+    unsigned twice = c * 2;
+    if (twice > limit) return c;
+    return (value - c > twice - value) ? twice : c;
+}
+
+OvTexture::OvTexture(GLuint texture_, unsigned width_, unsigned height_, GLint format_, const char* name_)
+    : texture(texture_), width(width_), height(height_), format(format_), name(name_),
+      hash(name_ && *name_ ? nameHash(name_) : 0) {}
+
+OvTexture::~OvTexture() { glDeleteTextures(1, &texture); }
+
+void OvTexture::bind() { glBindTexture(GL_TEXTURE_2D, texture); }
+
+OvDisplayList::OvDisplayList() : list(glGenLists(1)) {}
+OvDisplayList::~OvDisplayList() { glDeleteLists(list, 1); }
+void OvDisplayList::beginCompile() { glNewList(list, GL_COMPILE); }
+void OvDisplayList::endCompile() { glEndList(); }
+void OvDisplayList::call() { glCallList(list); }
+
+IOvTexture* OvDisplay::createTexture(IOvSurface* surface, GLint internalFormat, unsigned flags, const char* name) {
+    unsigned w = surface->getWidth(), h = surface->getHeight();
+    GLenum type = surface->getType(), format = surface->getFormat();
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    unsigned W = nearestPowerOfTwo(w, static_cast<unsigned>(limit));
+    unsigned H = nearestPowerOfTwo(h, static_cast<unsigned>(limit));
+
+    if (name) {
+        if (IOvTexture* cached = findTexture(name)) {
+            if (cached->getWidth() == W && cached->getHeight() == H && cached->getFormat() == internalFormat) {
+                return cached;
+            }
+            getError()->report(kModule, "Texture specification differs in cache request.");
+            send(OV_MSG_QUIT, OV_TARGET_ALL);
+            return nullptr;
+        }
+    }
+
+    const void* pixels = surface->lock();
+    if (!pixels) return nullptr;
+    void* scaled = nullptr;
+    if (W != w || H != h || type != GL_UNSIGNED_BYTE) {
+        scaled = std::malloc(static_cast<size_t>(bytesPerPixel(type, format)) * W * H);
+        gluScaleImage(format, static_cast<GLint>(w), static_cast<GLint>(h), type, pixels, static_cast<GLint>(W),
+                      static_cast<GLint>(H), GL_UNSIGNED_BYTE, scaled);
+    }
+    const void* data = scaled ? scaled : pixels;
+
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    OvTexture* texture = new OvTexture(id, W, H, internalFormat, name);
+    texture->bind();
+    if (flags & OV_TEXTURE_MIPMAPS) {
+        gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, static_cast<GLint>(W), static_cast<GLint>(H), format,
+                          GL_UNSIGNED_BYTE, data);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, static_cast<GLsizei>(W), static_cast<GLsizei>(H), 0, format,
+                     GL_UNSIGNED_BYTE, data);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    }
+    surface->unlock();
+
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        getError()->report(kModule, "OpenGL reported an error during texture data loading.%s%s", "\r\n",
+                           reinterpret_cast<const char*>(gluErrorString(error)));
+        delete texture;
+        std::free(scaled);
+        return nullptr;
+    }
+    textures.insertFirst(texture);
+    std::free(scaled);
+    return texture;
+}
+
+IOvTexture* OvDisplay::loadTextureFromStream(IOvStream* stream, GLint internalFormat, unsigned flags,
+                                             const char* name) {
+    IOvSurface* surface = loadSurfaceFromStream(stream, nullptr);
+    if (!surface) return nullptr;
+    IOvTexture* texture = createTexture(surface, internalFormat, flags, name);
+    delete surface;
+    return texture;
+}
+
+IOvTexture* OvDisplay::loadTexture(const char* path, GLint internalFormat, unsigned flags) {
+    IOvStream* stream = getStorage()->openFile(path);
+    if (!stream) return nullptr;
+    IOvTexture* texture = loadTextureFromStream(stream, internalFormat, flags, path);
+    delete stream;
+    return texture;
+}
+
+IOvTexture* OvDisplay::createRenderTexture(unsigned width, unsigned height, const char* name) {
+    unsigned W = nearestPowerOfTwo(width, static_cast<unsigned>(windowCanvas ? windowCanvas->getWidth() : 0));
+    unsigned H = nearestPowerOfTwo(height, static_cast<unsigned>(windowCanvas ? windowCanvas->getHeight() : 0));
+    IOvSurface* surface = createSurface(W, H, GL_UNSIGNED_BYTE, GL_RGB, nullptr);
+    if (!surface) return nullptr;
+    IOvTexture* texture = createTexture(surface, GL_RGB, 0, name);
+    delete surface;
+    return texture;
+}
