@@ -114,7 +114,12 @@ public:
         events = nullptr;
     }
 
-    static bool initVideo() { return SDL_WasInit(SDL_INIT_VIDEO) || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; }
+    static bool initVideo() {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+        // Closing the window is one close request, not also a quit event.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
 
 private:
     void setIcon();

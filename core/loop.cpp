@@ -42,20 +42,25 @@ void quitMessageLoop() {
     SDL_PushEvent(&event);
 }
 
-void runMessageLoop(int target) {
+bool pumpWindowEvents() {
     const Uint32 quitType = quitEventType();
     bool quitSeen = false;
-    for (;;) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == quitType) {
-                quitSeen = true;
-                continue;
-            }
-            // A hook may remove itself: walk a copy.
-            std::vector<Hook> hooks = gHooks;
-            for (const Hook& h : hooks) h.hook(event, h.user);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == quitType) {
+            quitSeen = true;
+            continue;
         }
+        // A hook may remove itself: walk a copy.
+        std::vector<Hook> hooks = gHooks;
+        for (const Hook& h : hooks) h.hook(event, h.user);
+    }
+    return quitSeen;
+}
+
+void runMessageLoop(int target) {
+    for (;;) {
+        bool quitSeen = pumpWindowEvents();
         IOvServer* server = getServer();
         server->send(OV_MSG_IDLE, OV_TARGET_SERVER, OV_TARGET_SERVER);
         if (target != 0) {

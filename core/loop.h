@@ -11,6 +11,9 @@ union SDL_Event;
 void runMessageLoop(int target);
 // Queues the loop's quit event; the loop ends in its next pass.
 void quitMessageLoop();
+// One pass over the waiting window-system events, each handed to the hooks;
+// true when the loop's quit event was among them.
+bool pumpWindowEvents();
 
 // The window layer receives every window-system event through a hook (the quit
 // event of quitMessageLoop is the loop's own and reaches no hook).

@@ -86,7 +86,9 @@ TEST(List, UnlinkAndDestructionKeepTheListConsistent) {
 
     Node loose(7);
     EXPECT_EQ(loose.unlink(), nullptr);
-    EXPECT_EQ(list.getFirst()->unlink(), &list);
+    Node* last = list.getFirst();
+    EXPECT_EQ(last->unlink(), &list);
+    delete last;
     EXPECT_EQ(list.getCount(), 0u);
     EXPECT_EQ(list.getFirst(), nullptr);
 }

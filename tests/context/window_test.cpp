@@ -1,0 +1,95 @@
+// One real window on an X server with a window manager, driven from outside.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/server.h"
+#include "display/display_create.h"
+#include "storage/storage.h"
+#include "tests/support/test_support.h"
+#include "tests/support/x_support.h"
+
+namespace {
+struct Recorder : OvServerObject {
+    Recorder() : OvServerObject(90) {}
+    bool receive(IOvMessage* m) override {
+        ids.push_back(m->getId());
+        return true;
+    }
+    int count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
+    std::vector<int> ids;
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+        ASSERT_TRUE(createStorage(nullptr));
+        ASSERT_TRUE(createServer());
+        OvDisplaySettings settings;
+        settings.width = 640;
+        settings.height = 480;
+        settings.bitsPerPixel = 32;
+        settings.windowed = true;
+        settings.depthBits = 16;
+        display = createDisplay(&settings);
+        ASSERT_NE(display, nullptr);
+        display->getContext()->setTitle("Saltglass");
+        ASSERT_TRUE(pumpUntil([&] { return !(window = findWindow("Saltglass - Olvaren")).empty(); }));
+    }
+    void TearDown() override {
+        delete display;
+        destroyServer();
+        destroyStorage();
+    }
+    ErrorCapture errors;
+    IOvDisplay* display = nullptr;
+    std::string window;
+};
+}  // namespace
+
+TEST_F(WindowTest, ClientAreaHasTheRequestedSizeAndTheIconIsSet) {
+    std::string info = runCommand("xwininfo -id " + window);
+    EXPECT_NE(info.find("Width: 640"), std::string::npos) << info;
+    EXPECT_NE(info.find("Height: 480"), std::string::npos) << info;
+    std::string icon = runCommand("xprop -id " + window + " _NET_WM_ICON | head -c 200");
+    EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos) << icon;
+}
+
+TEST_F(WindowTest, ResizeArrivesAsWindowThenDisplayResized) {
+    Recorder all;
+    runCommand("xdotool windowsize " + window + " 800 600");
+    ASSERT_TRUE(pumpUntil([&] { return all.count(OV_MSG_DISPLAY_RESIZED) > 0; }));
+    EXPECT_EQ(display->getContext()->getWidth(), 800);
+    EXPECT_EQ(display->getContextCanvas()->getHeight(), 600);
+}
+
+TEST_F(WindowTest, EscapePostsQuitToAll) {
+    Recorder all;
+    runCommand("xdotool key --window " + window + " Escape");
+    EXPECT_TRUE(pumpUntil([&] { return all.count(OV_MSG_QUIT) == 1; }));
+}
+
+TEST_F(WindowTest, CloseButtonPostsQuitToAll) {
+    Recorder all;
+    runCommand("wmctrl -i -c " + window);
+    EXPECT_TRUE(pumpUntil([&] { return all.count(OV_MSG_QUIT) == 1; }));
+}
+
+TEST_F(WindowTest, PendingGlErrorIsReportedOnceAndTheFrameStillSwapped) {
+    Recorder all;
+    IOvCanvas* canvas = display->getContextCanvas();
+    canvas->begin();
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(0xFFFF);
+    canvas->end();
+    EXPECT_EQ(errors.logText(), "Module: Context\r\nOpenGL reported an error during update.\r\ninvalid enumerant\r\n");
+    EXPECT_TRUE(pumpUntil([&] { return all.count(OV_MSG_QUIT) == 1; }));
+    // After the swap the shown frame holds the clear colour.
+    std::string shot = runCommand("import -window " + window + " -crop 1x1+10+10 txt:- 2>/dev/null");
+    EXPECT_NE(shot.find("(51,102,153)"), std::string::npos) << shot;
+}

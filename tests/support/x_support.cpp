@@ -1,0 +1,53 @@
+#include "tests/support/x_support.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "core/loop.h"
+#include "core/server.h"
+
+std::string runCommand(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+std::string findWindow(const std::string& title) {
+    std::istringstream lines(runCommand("wmctrl -l 2>/dev/null"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        // id desktop host title...
+        std::istringstream fields(line);
+        std::string id, desktop, host;
+        fields >> id >> desktop >> host;
+        std::string rest;
+        std::getline(fields, rest);
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        if (rest == title) return id;
+    }
+    return "";
+}
+
+bool pumpUntil(const std::function<bool()>& done, double seconds) {
+    Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(seconds * 1000);
+    while (SDL_GetTicks64() < end) {
+        pumpWindowEvents();
+        if (getServer()) getServer()->send(OV_MSG_IDLE, OV_TARGET_SERVER, OV_TARGET_SERVER);
+        if (done()) return true;
+        SDL_Delay(20);
+    }
+    return false;
+}
+
+bool haveDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
