@@ -65,6 +65,10 @@ IOvTexture* OvDisplay::createTexture(IOvSurface* surface, GLint internalFormat, 
     }
     const void* data = scaled ? scaled : pixels;
 
+    // Surfaces are tightly packed: rows are not padded to four bytes.
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLuint id = 0;
     glGenTextures(1, &id);
     OvTexture* texture = new OvTexture(id, W, H, internalFormat, name);
@@ -77,6 +81,7 @@ IOvTexture* OvDisplay::createTexture(IOvSurface* surface, GLint internalFormat, 
                      GL_UNSIGNED_BYTE, data);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     surface->unlock();
 
     GLenum error = glGetError();
