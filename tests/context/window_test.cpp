@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "core/server.h"
@@ -92,4 +93,56 @@ TEST_F(WindowTest, PendingGlErrorIsReportedOnceAndTheFrameStillSwapped) {
     // After the swap the shown frame holds the clear colour.
     std::string shot = runCommand("import -window " + window + " -crop 1x1+10+10 txt:- 2>/dev/null");
     EXPECT_NE(shot.find("(51,102,153)"), std::string::npos) << shot;
+}
+
+namespace {
+// Drives the settings dialog from another thread while askDisplaySettings runs
+// it modally on this one; keys is a shell command run once the dialog is active.
+bool askWhileDriving(const std::string& keys, OvDisplaySettings& settings) {
+    std::thread driver([keys] {
+        std::string window;
+        for (int i = 0; i < 100 && window.empty(); ++i) {
+            window = findWindow("Olvaren Display Settings");
+            if (window.empty()) runCommand("sleep 0.1");
+        }
+        runCommand("sleep 0.3; xdotool windowactivate --sync " + window + "; " + keys);
+    });
+    bool answered = askDisplaySettings(settings);
+    driver.join();
+    return answered;
+}
+}  // namespace
+
+TEST(SettingsDialogOnScreen, WindowedEightHundredGivesSixHundredAndSixteenBits) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    ErrorCapture errors;
+    OvDisplaySettings settings;
+    // From the mode list to the full-screen radio, down to "Windowed mode" (which
+    // selects the width), type 800, and Return for the default button.
+    ASSERT_TRUE(askWhileDriving("xdotool key shift+Tab Down; sleep 0.2; xdotool type 800; sleep 0.2; xdotool key Return",
+                                settings));
+    EXPECT_EQ(settings.width, 800u);
+    EXPECT_EQ(settings.height, 600u);
+    EXPECT_EQ(settings.bitsPerPixel, 16u);
+    EXPECT_TRUE(settings.windowed);
+    EXPECT_EQ(settings.depthBits, 16u);
+    EXPECT_EQ(settings.stencilBits, 0u);
+    EXPECT_EQ(settings.reserved, 32u);
+}
+
+TEST(SettingsDialogOnScreen, CancelMakesCreateDisplayFailWithoutAReport) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    ErrorCapture errors;
+    ASSERT_TRUE(createServer());
+    std::thread driver([] {
+        for (int i = 0; i < 100 && findWindow("Olvaren Display Settings").empty(); ++i) runCommand("sleep 0.1");
+        runCommand("sleep 0.3; xdotool windowactivate --sync " + findWindow("Olvaren Display Settings") +
+                   " key Escape");
+    });
+    IOvDisplay* display = createDisplay(nullptr);
+    driver.join();
+    EXPECT_EQ(display, nullptr);
+    EXPECT_EQ(errors.logText(), "");
+    EXPECT_TRUE(errors.boxes().empty());
+    destroyServer();
 }
