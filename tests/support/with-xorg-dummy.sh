@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Runs a command on a private Xorg server with the dummy video driver, which offers
+# real screen modes to list and switch between (Xvfb offers one), and stops it
+# afterwards by process id. Exits 77 (skipped) when Xorg cannot start here.
+set -uo pipefail
+dir=$(mktemp -d)
+cat >"$dir/xorg.conf" <<'CONF'
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+CONF
+cat >>"$dir/xorg.conf" <<'CONF'
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1280x1024" "1920x1080" "1280x720" "1024x768" "800x600" "640x480" "320x200"
+  EndSubSection
+EndSection
+CONF
+Xorg -displayfd 3 -config "$dir/xorg.conf" -noreset -nolisten tcp -logfile "$dir/xorg.log" \
+  3>"$dir/display" >"$dir/out" 2>&1 &
+xorg=$!
+for _ in $(seq 100); do [ -s "$dir/display" ] && break; kill -0 $xorg 2>/dev/null || break; sleep 0.1; done
+if [ ! -s "$dir/display" ]; then
+  echo "with-xorg-dummy: Xorg did not start here; skipping" >&2
+  tail -5 "$dir/out" >&2
+  kill $xorg 2>/dev/null; rm -rf "$dir"; exit 77
+fi
+export DISPLAY=":$(head -n1 "$dir/display")"
+export NO_AT_BRIDGE=1
+openbox >"$dir/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+"$@"
+status=$?
+kill $wm $xorg 2>/dev/null
+wait $wm $xorg 2>/dev/null
+rm -rf "$dir"
+exit $status
