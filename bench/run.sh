@@ -1,5 +1,13 @@
 #!/usr/bin/env bash
 # Runs every benchmark from the build folder (which holds data/) and prints its figures.
+# Where the demo's data is not generated yet, stand-ins are used and said so.
 set -euo pipefail
-cd "$(dirname "$0")/../${BUILD_DIR:-build}"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root/${BUILD_DIR:-build}"
 ./bench/bench_display data
+module=data/music.xm
+if [ ! -f "$module" ]; then
+  module="$root/../shared/fixtures/modules/gl117_computa2.xm"
+  echo "no data/music.xm: measuring the fixture module $module"
+fi
+./bench/bench_music "$module"

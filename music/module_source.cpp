@@ -1,0 +1,127 @@
+// Modules through libopenmpt. libopenmpt has no row callback, so the Zxx marks are
+// found once at load (a table per pattern and row, from the original bytes) and
+// fired when playback reaches a new row; rendering goes in sub-chunks short
+// enough that no row can pass unseen (the shortest XM row is 432 frames).
+#include <libopenmpt/libopenmpt.hpp>
+#include <libopenmpt/libopenmpt_version.h>
+
+#include <ostream>
+#include <streambuf>
+#include <vector>
+
+#include "music/source.h"
+
+namespace {
+enum { kSubChunk = 256 };
+
+// libopenmpt's own log goes nowhere.
+class NullBuffer : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+};
+NullBuffer gNullBuffer;
+std::ostream gQuiet(&gNullBuffer);
+
+class ModuleSource : public IOvSource {
+public:
+    ModuleSource(std::unique_ptr<openmpt::module> m, std::vector<std::vector<std::vector<unsigned char>>> marks_)
+        : module(std::move(m)), marks(std::move(marks_)) {
+        module->ctl_set_text("play.at_end", "stop");
+        module->set_repeat_count(0);
+    }
+
+    unsigned render(float* stereo, unsigned frames, MarkSink sink, void* user) override {
+        unsigned done = 0;
+        while (done < frames) {
+            unsigned chunk = std::min<unsigned>(kSubChunk, frames - done);
+            size_t got = module->read_interleaved_stereo(OV_SAMPLE_RATE, chunk, stereo + done * 2);
+            // A short chunk holds the end of the song, after which libopenmpt
+            // reports the start position again: no row is played there.
+            if (got < chunk) {
+                done += static_cast<unsigned>(got);
+                break;
+            }
+            noteRow(sink, user);
+            done += static_cast<unsigned>(got);
+        }
+        return done;
+    }
+
+    void restart() override {
+        module->set_position_order_row(0, 0);
+        lastOrder = lastRow = -1;
+    }
+
+    unsigned getTimeMs() override { return static_cast<unsigned>(module->get_position_seconds() * 1000.0); }
+    bool setTimeMs(unsigned) override { return false; }
+
+private:
+    // Fires the marks of a row the first time playback is seen on it.
+    void noteRow(MarkSink sink, void* user) {
+        int order = module->get_current_order();
+        int row = module->get_current_row();
+        if (order == lastOrder && row == lastRow) return;
+        lastOrder = order;
+        lastRow = row;
+        int pattern = module->get_current_pattern();
+        if (pattern < 0 || static_cast<size_t>(pattern) >= marks.size()) return;
+        const auto& rows = marks[static_cast<size_t>(pattern)];
+        if (row < 0 || static_cast<size_t>(row) >= rows.size()) return;
+        for (unsigned char parameter : rows[static_cast<size_t>(row)]) sink(user, parameter);
+    }
+
+    std::unique_ptr<openmpt::module> module;
+    // For each pattern and row, the Z parameters in channel order.
+    std::vector<std::vector<std::vector<unsigned char>>> marks;
+    int lastOrder = -1;
+    int lastRow = -1;
+};
+
+std::unique_ptr<openmpt::module> load(const unsigned char* data, size_t size) {
+    try {
+        return std::make_unique<openmpt::module>(reinterpret_cast<const std::uint8_t*>(data), size, gQuiet);
+    } catch (...) {
+        return nullptr;
+    }
+}
+}  // namespace
+
+bool isDecoderVersionExpected() {
+    std::uint32_t running = openmpt::get_library_version();
+    std::uint32_t built = (OPENMPT_API_VERSION_MAJOR << 24) | (OPENMPT_API_VERSION_MINOR << 16) | OPENMPT_API_VERSION_PATCH;
+    return running == built;
+}
+
+std::unique_ptr<IOvSource> openModuleSource(const unsigned char* data, size_t size) {
+    std::unique_ptr<openmpt::module> original = load(data, size);
+    if (!original) return nullptr;
+    std::vector<std::vector<std::vector<unsigned char>>> marks;
+    int patterns = original->get_num_patterns();
+    int channels = original->get_num_channels();
+    marks.resize(static_cast<size_t>(std::max(patterns, 0)));
+    try {
+        for (int p = 0; p < patterns; ++p) {
+            int rows = original->get_pattern_num_rows(p);
+            marks[static_cast<size_t>(p)].resize(static_cast<size_t>(std::max(rows, 0)));
+            for (int r = 0; r < rows; ++r) {
+                for (int c = 0; c < channels; ++c) {
+                    if (original->format_pattern_row_channel_command(p, r, c, openmpt::module::command_effect) != "Z")
+                        continue;
+                    marks[static_cast<size_t>(p)][static_cast<size_t>(r)].push_back(
+                        original->get_pattern_row_channel_command(p, r, c, openmpt::module::command_parameter));
+                }
+            }
+        }
+    } catch (...) {
+        return nullptr;
+    }
+    // The marks are only marks: XM plays Zxx as a filter macro, so the copy that
+    // plays has them blanked.
+    std::vector<unsigned char> quiet(data, data + size);
+    if (blankXmMarks(quiet.data(), quiet.size()) != 0) {
+        std::unique_ptr<openmpt::module> playing = load(quiet.data(), quiet.size());
+        if (!playing) return nullptr;
+        return std::make_unique<ModuleSource>(std::move(playing), std::move(marks));
+    }
+    return std::make_unique<ModuleSource>(std::move(original), std::move(marks));
+}

@@ -1,0 +1,179 @@
+#include "music/music_local.h"
+
+#include <cstring>
+
+#include "core/error.h"
+#include "storage/storage.h"
+
+namespace {
+const char* kModule = "Music";
+const char* kSuffix = "\r\n\r\nIf you choose to continue, music playback will be disabled.";
+OvAudioOutput gOutput = OV_AUDIO_DEVICE;
+}  // namespace
+
+OvAudioOutput setAudioOutput(OvAudioOutput output) {
+    OvAudioOutput old = gOutput;
+    gOutput = output;
+    return old;
+}
+
+IOvMusic* createMusic(IOvStream* stream) {
+    OvMusic* music = new OvMusic();
+    if (!music->open(stream)) {
+        delete music;
+        return nullptr;
+    }
+    return music;
+}
+
+OvMusic::OvMusic() : OvServerObject(OV_ID_MUSIC) {}
+
+OvMusic::~OvMusic() {
+    release();
+    while (OvMusicSignal* s = signals.getFirst()) delete s;
+}
+
+void OvMusic::release() {
+    stop();
+    playing = false;
+    paused = false;
+    // The output goes first so that no audio thread touches what follows.
+    player.reset();
+    source.reset();
+    isModule = false;
+    data.clear();
+    data.shrink_to_fit();
+    mutex.reset();
+}
+
+bool OvMusic::open(IOvStream* stream) {
+    release();
+    mutex = createMutex();
+    if (!mutex) {
+        getError()->report(kModule, "Unable to create synchronization mutex.");
+        return false;
+    }
+    if (!isDecoderVersionExpected()) {
+        getError()->report(kModule, "Mismatched version of FMOD detected during initialization. Proceed at your own risk.");
+    }
+    if (gOutput == OV_AUDIO_DEVICE) {
+        player = std::make_unique<OvAudioPlayer>(pullAudio, this);
+        if (!player->open()) {
+            player.reset();
+            getError()->report(kModule, "Unable to initialize FMOD. %s", kSuffix);
+            return false;
+        }
+    }
+    unsigned size = stream->getSize();
+    data.resize(size);
+    if (stream->read(data.data(), size) != size) {
+        getError()->report(kModule, "Unable to read data from music file %s.", kSuffix);
+        return false;
+    }
+    std::unique_ptr<IOvSource> loaded = openModuleSource(data.data(), data.size());
+    isModule = loaded != nullptr;
+    if (!loaded) loaded = openStreamSource(data.data(), data.size());
+    if (!loaded) {
+        getError()->report(kModule,
+                           "Unable to load music file as any known format.\r\n\r\nIf you choose to continue, music "
+                           "playback will be disabled.");
+        return false;
+    }
+    lockDecoder();
+    source = std::move(loaded);
+    unlockDecoder();
+    return true;
+}
+
+void OvMusic::lockDecoder() {
+    if (player) player->lock();
+}
+
+void OvMusic::unlockDecoder() {
+    if (player) player->unlock();
+}
+
+void OvMusic::play() {
+    stop();
+    lockDecoder();
+    if (source) source->restart();
+    playing = true;
+    unlockDecoder();
+}
+
+void OvMusic::stop() {
+    if (!playing) return;
+    lockDecoder();
+    playing = false;
+    unlockDecoder();
+}
+
+void OvMusic::pause() {
+    if (paused) return;
+    lockDecoder();
+    paused = true;
+    unlockDecoder();
+}
+
+void OvMusic::resume() {
+    if (!paused) return;
+    lockDecoder();
+    paused = false;
+    unlockDecoder();
+}
+
+float OvMusic::getTime() {
+    lockDecoder();
+    unsigned ms = source ? source->getTimeMs() : 0;
+    unlockDecoder();
+    return static_cast<float>(ms) * 0.001f;
+}
+
+bool OvMusic::setTime(float seconds) {
+    if (isModule || !source) return false;
+    lockDecoder();
+    bool moved = source->setTimeMs(static_cast<unsigned>(seconds * 1000.0f));
+    unlockDecoder();
+    return moved;
+}
+
+void OvMusic::render(float* stereo, unsigned frames) {
+    if (player) {
+        std::memset(stereo, 0, frames * 2 * sizeof(float));
+        return;
+    }
+    produce(stereo, frames);
+}
+
+void OvMusic::pullAudio(void* user, float* stereo, unsigned frames) {
+    static_cast<OvMusic*>(user)->produce(stereo, frames);
+}
+
+void OvMusic::produce(float* stereo, unsigned frames) {
+    unsigned done = 0;
+    if (playing && !paused && source) done = source->render(stereo, frames, onZxx, this);
+    std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
+}
+
+void OvMusic::onZxx(void* user, unsigned char parameter) {
+    OvMusic* music = static_cast<OvMusic*>(user);
+    if (!music->mutex->lock(0)) return;
+    music->signals.insertLast(new OvMusicSignal(parameter));
+    music->mutex->unlock();
+}
+
+bool OvMusic::receive(IOvMessage* message) {
+    if (message->getId() == OV_MSG_UPDATE && mutex) {
+        OvList<OvMusicSignal> taken;
+        if (mutex->lock(0)) {
+            while (OvMusicSignal* s = signals.getFirst()) taken.insertFirst(s);
+            mutex->unlock();
+        }
+        while (OvMusicSignal* s = taken.getFirst()) {
+            unsigned char value = s->value;
+            delete s;
+            sendData(OV_MSG_SIGNAL, OV_TARGET_ALL, &value, 1);
+        }
+    }
+    return OvServerObject::receive(message);
+}

@@ -1,0 +1,37 @@
+// The demo's music: a tracker module (or a sampled stream) played from memory.
+// Each Zxx command the module plays is recorded on the audio thread and broadcast
+// as OV_MSG_SIGNAL (one byte) during the next OV_MSG_UPDATE, newest first.
+#pragma once
+
+class IOvStream;
+
+class IOvMusic {
+public:
+    virtual ~IOvMusic() = default;
+    // Stops, then plays from the beginning.
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual bool isPlaying() = 0;
+    virtual bool isPaused() = 0;
+    // Seconds played (whole milliseconds).
+    virtual float getTime() = 0;
+    // Streams only; a module cannot be moved and returns false.
+    virtual bool setTime(float seconds) = 0;
+    // Manual output only (see setAudioOutput): renders exactly frames stereo
+    // frames (44100 Hz, float) on the calling thread, with the same Zxx recording
+    // as the audio thread; silence while stopped or paused.
+    virtual void render(float* stereo, unsigned frames) = 0;
+};
+
+// Reads the whole stream (which stays the caller's) and loads it as a module, else
+// as a sampled stream. Null after one "Music" report.
+IOvMusic* createMusic(IOvStream* stream);
+
+enum OvAudioOutput {
+    OV_AUDIO_DEVICE,  // the sound card, or a silent real-time output when there is none
+    OV_AUDIO_MANUAL,  // nothing pulls: the caller renders with IOvMusic::render
+};
+// Chooses how music made afterwards is heard. Returns the old choice.
+OvAudioOutput setAudioOutput(OvAudioOutput output);

@@ -1,0 +1,57 @@
+// Implementation of the music; only music/ and its tests include this.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/holder.h"
+#include "core/list.h"
+#include "core/server.h"
+#include "music/audio_output.h"
+#include "music/music.h"
+#include "music/mutex.h"
+#include "music/source.h"
+
+struct OvMusicSignal : OvListItem<OvMusicSignal> {
+    explicit OvMusicSignal(unsigned char v) : value(v) {}
+    unsigned char value;
+};
+
+class OvMusic : public IOvMusic, public OvServerObject {
+public:
+    OvMusic();
+    ~OvMusic() override;
+
+    void play() override;
+    void stop() override;
+    void pause() override;
+    void resume() override;
+    bool isPlaying() override { return playing; }
+    bool isPaused() override { return paused; }
+    float getTime() override;
+    bool setTime(float seconds) override;
+    void render(float* stereo, unsigned frames) override;
+
+    bool receive(IOvMessage* message) override;
+
+    // The opening sequence; false after one report.
+    bool open(IOvStream* stream);
+
+private:
+    void release();
+    // Renders on the audio thread (or the caller's, for manual output).
+    void produce(float* stereo, unsigned frames);
+    static void pullAudio(void* user, float* stereo, unsigned frames);
+    static void onZxx(void* user, unsigned char parameter);
+    void lockDecoder();
+    void unlockDecoder();
+
+    bool playing = false;
+    bool paused = false;
+    std::vector<unsigned char> data;  // the whole file; the decoder plays from a copy of its own
+    std::unique_ptr<IOvSource> source;
+    bool isModule = false;
+    std::unique_ptr<OvAudioPlayer> player;  // null for manual output
+    OvList<OvMusicSignal> signals;          // oldest first; guarded by mutex
+    OvHolder<IOvMutex> mutex;
+};

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "core/error.h"
+#include "core/server.h"
+#include "music/music.h"
+#include "music/mutex.h"
+#include "storage/storage.h"
+#include "tests/support/test_support.h"
+#include "tools/xm/xm_writer.h"
+
+namespace {
+// Collects the signal bytes broadcast to it, in order of arrival.
+struct SignalRecorder : OvServerObject {
+    SignalRecorder() : OvServerObject(80) {}
+    bool receive(IOvMessage* m) override {
+        if (m->getId() == OV_MSG_SIGNAL) values.push_back(*static_cast<const unsigned char*>(m->getData()));
+        return true;
+    }
+    std::vector<int> values;
+};
+
+XmInstrument sine() {
+    XmInstrument in;
+    in.name = "sine";
+    for (int i = 0; i < 64; ++i) in.sample.push_back(static_cast<int16_t>(12000 * std::sin(i * 2 * M_PI / 64)));
+    in.loopLength = 64;
+    return in;
+}
+
+// One pattern per entry of marks: cell effect Z with that parameter on its row.
+XmSong markSong(unsigned rows, unsigned speed, unsigned bpm) {
+    XmSong song;
+    song.channels = 2;
+    song.speed = speed;
+    song.bpm = bpm;
+    song.patterns.emplace_back(rows, 2);
+    song.orders = {0};
+    song.instruments.push_back(sine());
+    return song;
+}
+
+void setZ(XmPattern& p, unsigned row, unsigned channel, uint8_t value) {
+    p.at(row, channel).effect = xmEffect('Z');
+    p.at(row, channel).parameter = value;
+}
+
+class MusicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(createStorage(nullptr));
+        ASSERT_TRUE(createServer());
+        old = setAudioOutput(OV_AUDIO_MANUAL);
+    }
+    void TearDown() override {
+        delete music;
+        setAudioOutput(old);
+        destroyServer();
+        destroyStorage();
+    }
+    IOvMusic* load(const std::vector<unsigned char>& bytes, const char* name = "song.xm") {
+        dir.write(name, std::string(bytes.begin(), bytes.end()));
+        IOvStream* stream = getStorage()->openFile(dir.file(name).c_str());
+        if (!stream) return nullptr;
+        delete music;
+        music = createMusic(stream);
+        delete stream;
+        return music;
+    }
+    // Renders seconds of audio in one go (as one audio callback would), then an update.
+    std::vector<float> play(double seconds) {
+        std::vector<float> pcm(static_cast<size_t>(seconds * 44100) * 2);
+        music->render(pcm.data(), static_cast<unsigned>(pcm.size() / 2));
+        float dt = 0.016f;
+        getServer()->sendData(OV_MSG_UPDATE, OV_TARGET_ALL, OV_ID_SYSTEM, &dt, sizeof dt);
+        return pcm;
+    }
+    ErrorCapture errors;
+    TempDir dir;
+    IOvMusic* music = nullptr;
+    OvAudioOutput old = OV_AUDIO_DEVICE;
+};
+}  // namespace
+
+TEST_F(MusicTest, MarksOfOneUpdateArriveNewestFirst) {
+    XmSong song = markSong(4, 3, 125);
+    setZ(song.patterns[0], 0, 1, 5);
+    setZ(song.patterns[0], 1, 1, 7);
+    ASSERT_NE(load(writeXm(song)), nullptr) << errors.logText();
+    SignalRecorder recorder;
+    music->play();
+    play(0.2);  // a row lasts 0.06 s
+    EXPECT_EQ(recorder.values, (std::vector<int>{7, 5}));
+    recorder.values.clear();
+    play(0.01);
+    EXPECT_TRUE(recorder.values.empty()) << "no mark, no message";
+}
+
+TEST_F(MusicTest, RepeatsFireAgainAndJumpsSkip) {
+    XmSong song = markSong(4, 3, 125);
+    song.patterns.emplace_back(4, 2);
+    setZ(song.patterns[0], 0, 1, 1);
+    song.patterns[0].at(1, 0).effect = xmEffect('B');  // jump to order 3
+    song.patterns[0].at(1, 0).parameter = 3;
+    setZ(song.patterns[0], 2, 1, 2);  // jumped over
+    setZ(song.patterns[1], 0, 1, 3);
+    song.orders = {1, 1, 0, 1};
+    ASSERT_NE(load(writeXm(song)), nullptr);
+    SignalRecorder recorder;
+    music->play();
+    for (int i = 0; i < 40; ++i) play(0.05);
+    EXPECT_EQ(recorder.values, (std::vector<int>{3, 3, 1, 3}));
+}
+
+TEST_F(MusicTest, FastestSongLosesNoRowAndSaysNothingAtTheEnd) {
+    XmSong song = markSong(64, 1, 255);
+    for (unsigned r = 0; r < 64; ++r) setZ(song.patterns[0], r, r % 2, static_cast<uint8_t>(r + 1));
+    ASSERT_NE(load(writeXm(song)), nullptr);
+    SignalRecorder recorder;
+    music->play();
+    std::vector<int> all;
+    for (int i = 0; i < 200; ++i) {  // 3.2 s: well past the 0.63 s song
+        play(0.016);
+        all.insert(all.end(), recorder.values.rbegin(), recorder.values.rend());
+        recorder.values.clear();
+    }
+    ASSERT_EQ(all.size(), 64u) << ::testing::PrintToString(all);
+    for (int r = 0; r < 64; ++r) EXPECT_EQ(all[static_cast<size_t>(r)], r + 1);
+}
+
+TEST_F(MusicTest, MarksDoNotChangeTheSound) {
+    XmSong plain = markSong(16, 6, 125);
+    for (unsigned r = 0; r < 16; r += 4) {
+        plain.patterns[0].at(r, 0).note = static_cast<uint8_t>(49 + r);
+        plain.patterns[0].at(r, 0).instrument = 1;
+    }
+    XmSong marked = plain;
+    for (unsigned r = 0; r < 16; r += 2) setZ(marked.patterns[0], r, 0, static_cast<uint8_t>(0x40 + r));
+    ASSERT_NE(load(writeXm(plain)), nullptr);
+    music->play();
+    std::vector<float> a = play(1.5);
+    ASSERT_NE(load(writeXm(marked), "marked.xm"), nullptr);
+    music->play();
+    std::vector<float> b = play(1.5);
+    float peak = 0;
+    for (float v : a) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.05f) << "the notes sound";
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(MusicTest, PauseTwiceResumeOnceRunsAgainAndModulesCannotSeek) {
+    XmSong song = markSong(64, 6, 125);
+    song.patterns[0].at(0, 0).note = 49;
+    song.patterns[0].at(0, 0).instrument = 1;
+    ASSERT_NE(load(writeXm(song)), nullptr);
+    music->play();
+    play(0.5);
+    music->pause();
+    music->pause();
+    float at = music->getTime();
+    play(0.5);
+    EXPECT_EQ(music->getTime(), at);
+    music->resume();
+    EXPECT_FALSE(music->isPaused());
+    play(0.5);
+    EXPECT_NEAR(music->getTime(), at + 0.5f, 0.011f);
+    EXPECT_FALSE(music->setTime(0.0f));
+    EXPECT_NEAR(music->getTime(), at + 0.5f, 0.011f);
+    music->play();
+    EXPECT_EQ(music->getTime(), 0.0f) << "play restarts";
+}
+
+TEST_F(MusicTest, WavStreamSeeksExactlyAndNeverSignals) {
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* file = sf_open(dir.file("tone.wav").c_str(), SFM_WRITE, &info);
+    ASSERT_NE(file, nullptr);
+    std::vector<short> pcm(44100 * 2 * 15);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<short>(8000 * std::sin(i * 0.01));
+    sf_writef_short(file, pcm.data(), 44100 * 15);
+    sf_close(file);
+    IOvStream* stream = getStorage()->openFile(dir.file("tone.wav").c_str());
+    music = createMusic(stream);
+    delete stream;
+    ASSERT_NE(music, nullptr) << errors.logText();
+    SignalRecorder recorder;
+    music->play();
+    EXPECT_TRUE(music->setTime(12.5f));
+    EXPECT_FLOAT_EQ(music->getTime(), 12.5f);
+    play(1.0);
+    EXPECT_FLOAT_EQ(music->getTime(), 13.5f);
+    EXPECT_TRUE(recorder.values.empty());
+}
+
+TEST_F(MusicTest, BadFilesAreReportedAndGiveNull) {
+    const std::string fail =
+        "Module: Music\r\nUnable to load music file as any known format.\r\n\r\nIf you choose to continue, music "
+        "playback will be disabled.\r\n";
+    XmSong song = markSong(8, 6, 125);
+    std::vector<unsigned char> good = writeXm(song);
+    XmSong none = song;
+    none.patterns.clear();
+    none.orders.clear();
+    std::vector<unsigned char> noise(5000);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>((i * 7919) >> 3);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"noise", noise},
+        {"truncated", std::vector<unsigned char>(good.begin(), good.begin() + 70)},
+    };
+    for (const Case& c : cases) {
+        size_t before = errors.logText().size();
+        EXPECT_EQ(load(c.bytes), nullptr) << c.name;
+        EXPECT_EQ(errors.logText().substr(before), fail) << c.name;
+    }
+    // Broken modules from elsewhere: each loads or is refused, never crashes.
+    std::string root = fixturesPath();
+    if (root.empty()) return;
+    for (const auto& e : std::filesystem::directory_iterator(root + "/modules/broken")) {
+        std::string bytes = readWholeFile(e.path().string());
+        load(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+        if (music) play(0.5);
+    }
+}
+
+TEST_F(MusicTest, RealModulesWithMarksFromElsewhere) {
+    std::string root = fixturesPath();
+    if (root.empty()) GTEST_SKIP() << "../shared/fixtures is absent";
+    std::string bytes = readWholeFile(root + "/modules/libxmp_stereo.xm");
+    ASSERT_NE(load(std::vector<unsigned char>(bytes.begin(), bytes.end())), nullptr);
+    SignalRecorder recorder;
+    music->play();
+    for (int i = 0; i < 800; ++i) play(0.016);
+    EXPECT_EQ(recorder.values.size(), 2u);
+}
+
+TEST(Mutex, TimedLockGivesUpWhileAnotherThreadHoldsIt) {
+    IOvMutex* mutex = createMutex();
+    ASSERT_NE(mutex, nullptr);
+    ASSERT_TRUE(mutex->lock(0));
+    EXPECT_TRUE(mutex->lock(0)) << "the owner may lock again";
+    bool got = true;
+    double waited = 0;
+    std::thread other([&] {
+        auto t0 = std::chrono::steady_clock::now();
+        got = mutex->lock(0.25f);
+        waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    });
+    other.join();
+    EXPECT_FALSE(got);
+    EXPECT_GE(waited, 0.24);
+    EXPECT_TRUE(mutex->unlock());
+    EXPECT_TRUE(mutex->unlock());
+    delete mutex;
+}
+
+// This machine has no sound card: the music must still run at the real-time rate.
+TEST(MusicOutput, WithoutADeviceTheMusicKeepsRealTime) {
+    ErrorCapture errors;
+    TempDir dir;
+    ASSERT_TRUE(createStorage(nullptr));
+    ASSERT_TRUE(createServer());
+    XmSong song = markSong(64, 6, 125);  // 7.7 s
+    std::vector<unsigned char> bytes = writeXm(song);
+    dir.write("long.xm", std::string(bytes.begin(), bytes.end()));
+    IOvStream* stream = getStorage()->openFile(dir.file("long.xm").c_str());
+    IOvMusic* music = createMusic(stream);
+    delete stream;
+    ASSERT_NE(music, nullptr);
+    music->play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto t0 = std::chrono::steady_clock::now();
+    float m0 = music->getTime();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    float m1 = music->getTime();
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_NEAR((m1 - m0) / wall, 1.0, 0.01);
+    delete music;
+    destroyServer();
+    destroyStorage();
+}
