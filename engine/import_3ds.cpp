@@ -1,0 +1,226 @@
+// 3DS import: lib3ds reads the file through five adapters over our stream, and
+// the conversion turns its materials and triangle meshes into ours. The stream is
+// checked first: lib3ds trusts counts and indices it reads.
+#include <lib3ds/file.h>
+#include <lib3ds/io.h>
+#include <lib3ds/material.h>
+#include <lib3ds/mesh.h>
+
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "core/error.h"
+#include "engine/engine_local.h"
+#include "storage/storage.h"
+
+namespace {
+const char* kModule = "Engine";
+
+IOvStream* streamOf(void* self) { return static_cast<IOvStream*>(self); }
+
+Lib3dsBool ioError(void* self) { return streamOf(self)->isEndOfFile() ? 1 : 0; }
+
+long ioSeek(void* self, long offset, Lib3dsIoSeek origin) {
+    IOvStream* s = streamOf(self);
+    long position;
+    switch (origin) {
+    case LIB3DS_SEEK_SET:
+        if (offset < 0) return -1;
+        position = offset;
+        break;
+    case LIB3DS_SEEK_CUR:
+        position = static_cast<long>(s->getPosition()) + offset;
+        if (position < 0 || position >= static_cast<long>(s->getSize())) return -1;
+        break;
+    case LIB3DS_SEEK_END:
+        position = static_cast<long>(s->getSize()) - offset - 1;
+        if (position < 0) return -1;
+        break;
+    default:
+        return -1;
+    }
+    s->setPosition(static_cast<unsigned>(position));
+    return 0;
+}
+
+long ioTell(void* self) { return static_cast<long>(streamOf(self)->getPosition()); }
+
+size_t ioRead(void* self, void* buffer, size_t size) {
+    return streamOf(self)->read(buffer, static_cast<unsigned>(size));
+}
+
+size_t ioWrite(void* self, const void* buffer, size_t size) {
+    return streamOf(self)->write(buffer, static_cast<unsigned>(size));
+}
+
+float length3(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+void normalise(float* v) {
+    float l = length3(v);
+    if (l > 0) {
+        v[0] /= l;
+        v[1] /= l;
+        v[2] /= l;
+    }
+}
+
+struct Usage {
+    unsigned hash;
+    unsigned count;
+};
+}  // namespace
+
+bool OvEngine::importScene(IOvStream* stream) {
+    // lib3ds reads from the stream's position: check what it would read first.
+    unsigned start = stream->getPosition();
+    unsigned size = stream->getSize();
+    std::vector<unsigned char> bytes(size > start ? size - start : 0);
+    unsigned got = bytes.empty() ? 0 : stream->read(bytes.data(), static_cast<unsigned>(bytes.size()));
+    bytes.resize(got);
+    stream->setPosition(start);
+    const char* why = nullptr;
+    bool safe = check3dsChunks(bytes.data(), bytes.size(), &why);
+    if (!safe && why) getError()->log(kModule, "Scene refused before reading: %s", why);
+
+    Lib3dsIo* io = lib3ds_io_new(stream, ioError, ioSeek, ioTell, ioRead, ioWrite);
+    if (!io) return false;
+    Lib3dsFile* file = safe ? lib3ds_file_new() : nullptr;
+    if (file && lib3ds_file_read(file, io)) convertScene(file);
+    if (file) lib3ds_file_free(file);
+    lib3ds_io_free(io);
+    return true;
+}
+
+bool OvEngine::convertScene(void* opaqueFile) {
+    Lib3dsFile* file = static_cast<Lib3dsFile*>(opaqueFile);
+    for (Lib3dsMaterial* m = file->materials; m; m = m->next) {
+        if (strcasecmp(m->name, "default") == 0 || strcasecmp(m->name, "_hole_") == 0) continue;
+        IOvMaterial* material = createMaterial(m->name);
+        if (!material) {
+            getError()->report(kModule, "Unable to create material '%s'.", m->name);
+            return false;
+        }
+        OvMaterialState* s = material->getState();
+        for (int i = 0; i < 4; ++i) {
+            s->ambient[i] = m->ambient[i];
+            s->diffuse[i] = m->diffuse[i];
+            s->specular[i] = m->specular[i];
+        }
+        s->cullingEnabled = !m->two_sided;
+        if (s->cullingEnabled) s->cullFace = GL_BACK;
+        s->lightingEnabled = true;
+        s->depthTestEnabled = true;
+        s->depthWriteEnabled = true;
+        s->shadeModel = m->shading == 2 ? GL_SMOOTH : GL_FLAT;
+    }
+
+    for (Lib3dsMesh* m = file->meshes; m; m = m->next) {
+        OvMesh* mesh = static_cast<OvMesh*>(createMesh(m->name));
+        if (!mesh) {
+            getError()->report(kModule, "Unable to create mesh '%s'.", m->name);
+            return false;
+        }
+        mesh->freeData();
+        OvMeshData* d = mesh->getData();
+        // Texels are per point: a list that is neither empty nor complete would be
+        // read past its end.
+        if (m->texels != 0 && m->texels < m->points) {
+            getError()->report(kModule, "Unable to create mesh '%s'.", m->name);
+            return false;
+        }
+        d->vertexCount = m->points;
+        d->vertices = new OvMeshVertex[d->vertexCount];
+        float sum[3] = {0, 0, 0};
+        for (unsigned i = 0; i < d->vertexCount; ++i) {
+            OvMeshVertex& v = d->vertices[i];
+            v.u = m->texels ? m->texelL[i][0] : 0.0f;
+            v.v = m->texels ? m->texelL[i][1] : 0.0f;
+            v.normal[0] = v.normal[1] = v.normal[2] = 0.0f;
+            for (int k = 0; k < 3; ++k) {
+                v.position[k] = m->pointL[i].pos[k];
+                sum[k] += v.position[k];
+            }
+        }
+        if (d->vertexCount != 0) {
+            float inverse = 1.0f / static_cast<float>(d->vertexCount);
+            for (int k = 0; k < 3; ++k) d->centre[k] = sum[k] * inverse;
+        }
+
+        d->faceCount = m->faces;
+        d->faces = new OvMeshFace[d->faceCount];
+        std::vector<Usage> usage;  // newest material first
+        for (unsigned f = 0; f < d->faceCount; ++f) {
+            const Lib3dsFace& source = m->faceL[f];
+            OvMeshFace& face = d->faces[f];
+            face.material = nullptr;
+            for (int k = 0; k < 3; ++k) face.normal[k] = source.normal[k];
+            normalise(face.normal);
+            face.centre[0] = face.centre[1] = face.centre[2] = 0.0f;
+            for (int c = 0; c < 3; ++c) {
+                unsigned index = source.points[c];
+                if (index >= d->vertexCount) {
+                    getError()->report(kModule, "Unable to create mesh '%s'.", m->name);
+                    return false;
+                }
+                face.indices[c] = index;
+                OvMeshVertex& v = d->vertices[index];
+                for (int k = 0; k < 3; ++k) {
+                    face.centre[k] += v.position[k] * 0.33333334f;
+                    v.normal[k] += face.normal[k];
+                }
+            }
+            face.material = findMaterial(source.material);
+            if (!face.material) {
+                getError()->report(kModule, "Polygon in mesh '%s' uses undefined material '%s'.", m->name,
+                                   source.material);
+                return false;
+            }
+            unsigned hash = face.material->getNameHash();
+            bool known = false;
+            for (Usage& u : usage) {
+                if (u.hash == hash) {
+                    ++u.count;
+                    known = true;
+                    break;
+                }
+            }
+            if (!known) usage.insert(usage.begin(), Usage{hash, 1});
+        }
+
+        float radius = 0.0f;
+        for (unsigned i = 0; i < d->vertexCount; ++i) {
+            OvMeshVertex& v = d->vertices[i];
+            normalise(v.normal);
+            float offset[3] = {v.position[0] - d->centre[0], v.position[1] - d->centre[1], v.position[2] - d->centre[2]};
+            radius = std::max(radius, length3(offset));
+        }
+        d->radius = radius;
+
+        d->groupCount = static_cast<unsigned>(usage.size());
+        d->groups = new OvMeshGroup[d->groupCount];
+        for (unsigned g = 0; g < d->groupCount; ++g) {
+            OvMeshGroup& group = d->groups[g];
+            for (OvMaterial* mat = materials.getFirst(); mat; mat = mat->getNext()) {
+                if (mat->getNameHash() == usage[g].hash) {
+                    group.material = mat;
+                    break;
+                }
+            }
+            group.mode = GL_TRIANGLES;
+            group.faceCount = usage[g].count;
+            group.indexCount = usage[g].count * 3;
+            group.faces = new OvMeshFace*[group.faceCount];
+            group.indices = new unsigned[group.indexCount];
+            unsigned k = 0;
+            for (unsigned f = 0; f < d->faceCount; ++f) {
+                if (d->faces[f].material->getNameHash() != usage[g].hash) continue;
+                group.faces[k] = &d->faces[f];
+                for (int c = 0; c < 3; ++c) group.indices[k * 3 + c] = d->faces[f].indices[c];
+                ++k;
+            }
+        }
+    }
+    return true;
+}
