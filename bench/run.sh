@@ -11,3 +11,9 @@ if [ ! -f "$module" ]; then
   echo "no data/music.xm: measuring the fixture module $module"
 fi
 ./bench/bench_music "$module"
+if [ -f data/cubes.3ds ]; then
+  ./bench/bench_engine
+else
+  echo "no demo scenes in data/: measuring the fixture scenes"
+  ./bench/bench_engine "$root"/../shared/fixtures/3ds/*.3ds "$root"/../shared/fixtures/3ds/*.3DS
+fi

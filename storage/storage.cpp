@@ -109,9 +109,16 @@ OvFileStream::~OvFileStream() {
     if (file) std::fclose(file);
 }
 
+void OvFileStream::positionFor(Direction next) {
+    // A zero seek at every transfer would be equivalent but drops the C run
+    // time's buffer each time; small reads (the 3DS reader makes many) would then
+    // each cost a system call.
+    if (last != next || std::feof(file)) std::fseek(file, 0, SEEK_CUR);
+    last = next;
+}
+
 unsigned OvFileStream::read(void* buffer, unsigned size) {
-    // Update mode needs a positioning call between a write and a read.
-    std::fseek(file, 0, SEEK_CUR);
+    positionFor(READING);
     size_t n = std::fread(buffer, 1, size, file);
     if (std::ferror(file)) {
         getError()->log(kModule, "Unable to read %u bytes from file '%s'.%s%s", size, path.getText(), "\r\n",
@@ -122,7 +129,7 @@ unsigned OvFileStream::read(void* buffer, unsigned size) {
 }
 
 unsigned OvFileStream::write(const void* buffer, unsigned size) {
-    std::fseek(file, 0, SEEK_CUR);
+    positionFor(WRITING);
     size_t n = std::fwrite(buffer, 1, size, file);
     if (std::ferror(file)) {
         getError()->log(kModule, "Unable to write %u bytes to file '%s'.%s%s", size, path.getText(), "\r\n",
@@ -139,6 +146,7 @@ unsigned OvFileStream::getSize() {
     std::fseek(file, 0, SEEK_END);
     long end = std::ftell(file);
     std::fseek(file, here < 0 ? 0 : here, SEEK_SET);
+    last = NONE;
     return end < 0 ? 0 : static_cast<unsigned>(end);
 }
 
@@ -153,6 +161,7 @@ unsigned OvFileStream::getPosition() {
 }
 
 bool OvFileStream::setPosition(unsigned offset) {
+    last = NONE;
     if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
         getError()->log(kModule, "Unable to set position to %u in file '%s'.%s%s", offset, path.getText(), "\r\n",
                         std::strerror(errno));

@@ -22,8 +22,14 @@ public:
     bool setPosition(unsigned offset) override;
 
 private:
+    enum Direction { NONE, READING, WRITING };
+    // The positioning call update mode needs between reads and writes; also
+    // made while the end-of-file indicator is set, which it clears.
+    void positionFor(Direction next);
+
     FILE* file;
     OvString path;
+    Direction last = NONE;
 };
 
 class OvRootStorage : public IOvStorage {
