@@ -1,0 +1,182 @@
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "demo/effects.h"
+
+namespace {
+IOvMaterial* blendedMaterial(const char* name) {
+    IOvMaterial* m = demoEngine()->createMaterial(name);
+    m->setBlendingEnabled(true);
+    m->setBlendSource(GL_SRC_ALPHA);
+    m->setBlendDestination(GL_ONE_MINUS_SRC_ALPHA);
+    return m;
+}
+}  // namespace
+
+DemoCredits::DemoCredits(OvEffectType* type, const char* name) : OvEffectObject(type, name) {
+    for (int i = 0; i < kMembers; ++i) {
+        nodAxes[i][0] = 1;
+        nodAxes[i][1] = nodAxes[i][2] = 0;
+        nodPeriods[i] = randomUnit() + 0.5f;
+        nodTimers[i] = 0;
+    }
+    burst.create(200);
+    OvParticleParams* p = burst.getParams();
+    p->position[0] = 3, p->position[1] = 0, p->position[2] = -8.5f;
+    p->direction[0] = 0, p->direction[1] = 0, p->direction[2] = 1;
+    p->spreadMin = 0.5f, p->spreadMax = -0.5f;
+    p->speedMin = 15, p->speedMax = 20;
+    for (int i = 0; i < 4; ++i) p->colourMin[i] = p->colourMax[i] = 1;
+    p->sizeMin[0] = p->sizeMax[0] = 0.2f;
+    p->sizeMin[1] = p->sizeMax[1] = 0.3f;
+    p->lifeMin = p->lifeMax = 1;
+    p->rate = 800;
+}
+
+DemoCredits::~DemoCredits() {
+    delete light;
+    delete lineMaterial;
+    delete textMaterial;
+    delete burstMaterial;
+}
+
+bool DemoCredits::init() {
+    if (!demoDisplay()->addObject(this, 3)) return false;
+    IOvEngine* engine = demoEngine();
+    OvString name(20u);
+    for (unsigned i = 0; i < kMembers; ++i) {
+        name.formatInto("member%u", i);
+        figures[i] = engine->findMesh(name.getText());
+        if (!figures[i]) return false;
+        name.formatInto("data/member%u.png", i);
+        captions[i] = demoDisplay()->findTexture(name.getText());
+        if (!captions[i]) return false;
+    }
+    IOvMaterial* member = engine->findMaterial("member");
+    if (!member) return false;
+    member->setShadeModel(GL_SMOOTH);
+    delete lineMaterial;
+    lineMaterial = engine->createMaterial("credits lines");
+    delete textMaterial;
+    textMaterial = blendedMaterial("credits texts");
+    textMaterial->setTextureMode(GL_REPLACE);
+    delete burstMaterial;
+    burstMaterial = blendedMaterial("credits bomb");
+    IOvLight* made = engine->createLight(getName());
+    if (made != light) delete light;
+    light = made;
+    if (!light) return false;
+    const float ambient[4] = {0.4f, 0.4f, 0.4f, 0}, diffuse[4] = {0.7f, 0.7f, 0.7f, 0};
+    light->setAmbient(ambient);
+    light->setDiffuse(diffuse);
+    return true;
+}
+
+bool DemoCredits::notify(int attribute, const char* value) {
+    if (attribute == 1000) {
+        long n = parseInteger(value);
+        // Only the seven members have a figure and a caption.
+        if (n >= 0 && n < kMembers) {
+            pointTime = getAge();
+            pointedMember = static_cast<unsigned>(n);
+            pointing = true;
+        }
+        return true;
+    }
+    if (attribute == 1001) {
+        burst.start();
+        exploded = true;
+    }
+    return OvEffectObject::notify(attribute, value);
+}
+
+bool DemoCredits::update(float dt) {
+    for (int i = 0; i < kMembers; ++i) {
+        nodTimers[i] += dt;
+        if (nodTimers[i] > nodPeriods[i]) {
+            float d1 = randomUnit(), d2 = randomUnit(), d3 = randomUnit(), d4 = randomUnit();
+            float a[3] = {d4, d2 + d3, d1};
+            float l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+            for (int k = 0; k < 3; ++k) nodAxes[i][k] = l > 0 ? a[k] / l : (k == 1 ? 1.0f : 0.0f);
+            nodPeriods[i] = randomUnit() + 0.5f;
+            nodTimers[i] = 0;
+        }
+    }
+    if (getAge() - pointTime > 1.5f) pointing = false;
+    if (exploded) {
+        burst.update(dt);
+        if (burst.getTime() > 1) burst.stop();
+    }
+    return OvEffectObject::update(dt);
+}
+
+bool DemoCredits::render(IOvCanvas* canvas) {
+    light->enable();
+    for (int i = 0; i < kMembers; ++i) {
+        if (exploded && i == 4) continue;
+        glPushMatrix();
+        glTranslatef(static_cast<float>(3 * i - 9), 0, -8.5f);
+        glRotatef(10 * std::sin(3.14159265f * nodTimers[i] / nodPeriods[i]), nodAxes[i][0], nodAxes[i][1],
+                  nodAxes[i][2]);
+        figures[i]->render();
+        glPopMatrix();
+    }
+    light->disable();
+    if (exploded) {
+        burstMaterial->apply();
+        burst.render();
+    }
+
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, 10, 10, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glLineWidth(static_cast<float>(canvas->getWidth()) * 0.006666667f);
+    if (pointing) {
+        float t = getAge() - pointTime;
+        float s = pointedMember <= 3 ? 1.0f : -1.0f;
+        bool blink = (static_cast<int>(10 * t) % 2) == 1;
+        float x0 = static_cast<float>(pointedMember) * 1.3333334f + 1;
+        lineMaterial->apply();
+        if (t > 0.5f || blink) {
+            glColor3f(0, 0, 0);
+            glBegin(GL_LINE_STRIP);
+            glVertex2f(x0, 6.5f);
+            glVertex2f(x0 + s, 8);
+            glVertex2f(x0 + 4 * s, 8);
+            glEnd();
+        }
+        float x1 = s > 0 ? x0 + 1 : x0 - 4;
+        OvQuad quad;
+        quad.red = quad.green = quad.blue = quad.alpha = 0;
+        if (t > 1 || (t > 0.5f && blink)) {
+            quad.x = x1 + 0.1f;
+            quad.y = 8.35f;
+            quad.width = 0.2f;
+            quad.height = 0.3f;
+            quad.draw();
+        }
+        if (t > 1) {
+            OvString name(20u);
+            name.formatInto("data/member%u.png", pointedMember);
+            textMaterial->setTextureName(name.getText());
+            textMaterial->apply();
+            quad.x = x1 + 1.9f;
+            quad.y = 8.95f;
+            quad.width = 3;
+            quad.height = 1.5f;
+            quad.draw();
+        }
+    }
+    glPopAttrib();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    return true;
+}

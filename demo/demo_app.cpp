@@ -1,0 +1,135 @@
+#include "demo/demo_app.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <initializer_list>
+
+#include "demo/effects.h"
+#include "music/music.h"
+#include "system/system.h"
+
+namespace {
+// Loads "data/<stem><i>.png" for i in 0..count-1; nearest keeps them pixel-sharp.
+bool loadImages(const char* pattern, unsigned count, unsigned flags, bool nearest) {
+    IOvDisplay* display = demoDisplay();
+    OvString path(20u);
+    for (unsigned i = 0; i < count; ++i) {
+        path.formatInto(pattern, i);
+        if (!display->loadTexture(path.getText(), GL_RGBA, flags)) return false;
+        if (nearest) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        }
+    }
+    return true;
+}
+
+template <class T> bool registerType(IOvEffect* effects, const char* name, std::initializer_list<const char*> attributes) {
+    OvEffectTemplate<T>* type = new OvEffectTemplate<T>(name);
+    if (!effects->registerType(type)) {
+        delete type;
+        return false;
+    }
+    int id = 1000;
+    for (const char* attribute : attributes) {
+        if (!type->addAttribute(attribute, id++)) return false;
+    }
+    return true;
+}
+
+void writeScore(IOvEffect* e) {
+    e->addQuitOnSignal(0);
+    const char* colours[] = {"0x000000", "0x5e765f", "0xe49d2e", "0xdcdb92",
+                             "0x90b35f", "0x6692ea", "0x9b82ca", "0xef6bde"};
+    for (int i = 0; i < 8; ++i) e->addNotifyOnSignal(static_cast<char>(1 + i), "super", "color", colours[i]);
+    e->addCreateOnSignal(9, "hyper", "intro");
+    e->addDeleteOnSignal(10, "hyper");
+    e->addNotifyOnSignal(21, "hyper", "vibrate", "");
+    e->addCreateOnSignal(11, "organ", "organ");
+    e->addDeleteOnSignal(12, "organ");
+    const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
+    for (int n = 0; n < 8; ++n) e->addNotifyOnSignal(static_cast<char>(13 + n), "organ", "note", digits[n]);
+    e->addCreateOnSignal(48, "pommes", "pommes");
+    e->addDeleteOnSignal(22, "pommes");
+    for (int n = 0; n < 4; ++n) e->addNotifyOnSignal(static_cast<char>(38 + n), "pommes", "light", digits[n]);
+    e->addCreateOnSignal(23, "credits", "credits");
+    e->addDeleteOnSignal(24, "credits");
+    for (int n = 0; n < 7; ++n) e->addNotifyOnSignal(static_cast<char>(25 + n), "credits", "member", digits[n]);
+    e->addNotifyOnSignal(50, "credits", "explode", "");
+    e->addCreateOnSignal(32, "olive", "olive");
+    e->addDeleteOnSignal(33, "olive");
+    e->addNotifyOnSignal(34, "olive", "speed", "");
+    e->addNotifyOnSignal(35, "olive", "direction", "");
+    e->addCreateOnSignal(36, "font", "hyper");
+    e->addDeleteOnSignal(37, "font");
+    e->addNotifyOnSignal(49, "font", "stop", "");
+    e->addCreateOnSignal(42, "lens", "lens");
+    e->addDeleteOnSignal(43, "lens");
+    e->addCreateOnSignal(44, "greets", "greets");
+    e->addDeleteOnSignal(45, "greets");
+    // Signals 46 and 47 (an effect "burst") are not part of this score: no such
+    // type exists, and the music never sends them.
+}
+}  // namespace
+
+bool DemoApp::setup() {
+    IOvSystem* system = getSystem();
+    if (!system->openMusic("data/music.xm")) return false;
+    if (!loadImages("data/blob%u.png", 13, OV_TEXTURE_MIPMAPS, false)) return false;
+    if (!loadImages("data/member%u.png", 7, 0, true)) return false;
+    if (!loadImages("data/face%u.png", 7, 0, false)) return false;
+    if (!loadImages("data/greets%u.png", 10, 0, true)) return false;
+    if (!loadImages("data/symbol%u.png", 8, 0, false)) return false;
+    IOvEngine* engine = system->getEngine();
+    for (const char* scene : {"data/cubes.3ds", "data/pommes.3ds", "data/members.3ds", "data/olives.3ds", "data/font.3ds"}) {
+        if (!engine->loadScene(scene)) return false;
+    }
+    IOvEffect* effects = system->getEffect();
+    if (!registerType<DemoSuper>(effects, "super", {"color"}) ||
+        !registerType<DemoIntro>(effects, "intro", {"vibrate"}) ||
+        !registerType<DemoOrgan>(effects, "organ", {"note"}) ||
+        !registerType<DemoPommes>(effects, "pommes", {"light"}) ||
+        !registerType<DemoCredits>(effects, "credits", {"member", "explode"}) ||
+        !registerType<DemoOlive>(effects, "olive", {"speed", "direction"}) ||
+        !registerType<DemoHyper>(effects, "hyper", {"stop"}) || !registerType<DemoLens>(effects, "lens", {}) ||
+        !registerType<DemoGreets>(effects, "greets", {})) {
+        return false;
+    }
+    if (!effects->createEffect("super", "super", 0)) return false;
+    writeScore(effects);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90, demoAspect(), 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    return true;
+}
+
+bool DemoApp::update(float) { return true; }
+
+bool DemoApp::render(IOvCanvas* canvas) {
+    canvas->begin();
+    demoDisplay()->renderLayers(canvas, 0);
+    canvas->end();
+    return true;
+}
+
+int runDemo() {
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    IOvSystem* system = getSystem();
+    if (!system->openDisplay(nullptr)) return -1;
+    system->getDisplay()->getContext()->setTitle("Saltglass");
+    if (!system->openEffects() || !system->openEngine()) return -1;
+    DemoApp* app = new DemoApp();
+    if (!app->setup()) {
+        delete app;
+        return -1;
+    }
+    system->getMusic()->play();
+    system->run();
+    delete app;
+    return 0;
+}

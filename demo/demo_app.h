@@ -1,0 +1,19 @@
+// The demo's application object and its run sequence: the script loads every
+// image, scene and the music, registers the nine effect types, creates the
+// background and writes the whole score, bound to the music's signals.
+#pragma once
+
+#include "system/application.h"
+
+class DemoApp : public OvApplication {
+public:
+    // Every resource loaded and the score in place; false at the first failure
+    // (the failing component has reported).
+    bool setup();
+    bool update(float seconds) override;
+    // Begins the canvas, draws layers 1 to 6, ends the canvas (ending the frame).
+    bool render(IOvCanvas* canvas) override;
+};
+
+// 0 after a complete run, -1 when anything before the run failed.
+int runDemo();

@@ -1,0 +1,111 @@
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "demo/effects.h"
+
+namespace {
+const float kPi = 3.14159265f;
+const float kHalfPi = 1.5707964f;
+}
+
+DemoGreets::DemoGreets(OvEffectType* type, const char* name) : OvEffectObject(type, name) {
+    blobs[0] = {kPi, 0, -kHalfPi, 12};
+    for (int i = 1; i < kBlobs; ++i) {
+        Blob& b = blobs[i];
+        b.x = 13.141593f * randomUnit() - kHalfPi;
+        b.wave = static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+        b.phase = kPi * static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+        b.image = static_cast<unsigned>(12 * i / 200);
+    }
+}
+
+DemoGreets::~DemoGreets() { delete material; }
+
+bool DemoGreets::init() {
+    IOvDisplay* display = demoDisplay();
+    if (!display->addObject(this, 3)) return false;
+    OvString name(20u);
+    for (unsigned i = 0; i < kBlobImages; ++i) {
+        name.formatInto("data/blob%u.png", i);
+        if (!(blobImages[i] = display->findTexture(name.getText()))) return false;
+    }
+    for (unsigned i = 0; i < kGreetings; ++i) {
+        name.formatInto("data/greets%u.png", i);
+        if (!(greetings[i] = display->findTexture(name.getText()))) return false;
+    }
+    IOvMaterial* made = demoEngine()->createMaterial(getName());
+    if (made != material) delete material;
+    material = made;
+    if (!material) return false;
+    material->setBlendingEnabled(true);
+    material->setBlendSource(GL_SRC_ALPHA);
+    material->setBlendDestination(GL_ONE_MINUS_SRC_ALPHA);
+    material->setTextureMode(GL_REPLACE);
+    material->setTextureName(blobImages[blobs[0].image]->getName());
+    return true;
+}
+
+bool DemoGreets::update(float dt) {
+    for (int i = 0; i < kBlobs; ++i) {
+        Blob& b = blobs[i];
+        b.x += (i == 0 ? 6.0f : 3.0f) * dt;
+        if (b.x - kHalfPi > 10) {
+            b.x = -kHalfPi;
+            if (i == 0) greeting = (greeting + 1) % kGreetings;
+        }
+    }
+    return OvEffectObject::update(dt);
+}
+
+bool DemoGreets::render(IOvCanvas* canvas) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, 10, 0, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    material->apply();
+    for (int i = 0; i < kBlobs; ++i) {
+        const Blob& b = blobs[i];
+        if (i > 0 && b.image != blobs[i - 1].image) blobImages[b.image]->bind();
+        float s = 0.5f * std::fabs(std::sin(3 * getAge() + b.phase) + 0.1f);
+        float y = 2 * (std::sin(getAge() + b.wave + b.x) + 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(b.x - s, y - s);
+        glTexCoord2f(1, 0);
+        glVertex2f(b.x + s, y - s);
+        glTexCoord2f(1, 1);
+        glVertex2f(b.x + s, y + s);
+        glTexCoord2f(0, 1);
+        glVertex2f(b.x - s, y + s);
+        glEnd();
+        if (i == 0) {
+            glPushAttrib(GL_CURRENT_BIT);
+            glLineWidth(static_cast<float>(canvas->getWidth()) * 0.006666667f);
+            glColor4f(0, 0, 0, 1);
+            glBegin(GL_LINES);
+            glVertex2f(b.x, y);
+            glVertex2f(b.x, y + 3);
+            glEnd();
+            glPopAttrib();
+            OvQuad sign;
+            sign.x = b.x;
+            sign.y = y + 5;
+            sign.width = 3;
+            sign.height = 2;
+            sign.dv = -1;
+            greetings[greeting]->bind();
+            sign.draw();
+        }
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    return true;
+}

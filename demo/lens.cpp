@@ -1,0 +1,140 @@
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "demo/effects.h"
+
+namespace {
+IOvMaterial* overlayMaterial(const char* name) {
+    IOvMaterial* m = demoEngine()->createMaterial(name);
+    m->setBlendingEnabled(true);
+    m->setBlendSource(GL_SRC_ALPHA);
+    m->setBlendDestination(GL_ONE_MINUS_SRC_ALPHA);
+    m->setTextureMode(GL_REPLACE);
+    return m;
+}
+}  // namespace
+
+DemoLens::DemoLens(OvEffectType* type, const char* name) : OvEffectObject(type, name) {
+    for (auto& p : places) {
+        float d1 = randomUnit(), d2 = randomUnit();
+        p[1] = 1.1f * d1 - 0.05f;
+        p[0] = 1.5f * d2 + 1.25f;
+    }
+}
+
+DemoLens::~DemoLens() {
+    delete lensCanvas;
+    delete lensTexture;
+    delete faceMaterial;
+    delete symbolMaterial;
+    delete lensMaterial;
+}
+
+bool DemoLens::init() {
+    IOvDisplay* display = demoDisplay();
+    if (!display->addObject(this, 3)) return false;
+    delete lensCanvas;
+    lensCanvas = nullptr;
+    delete lensTexture;
+    lensTexture = display->createRenderTexture(64, 64, "lens");
+    if (!lensTexture) return false;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    lensCanvas = display->createTextureCanvas(lensTexture);
+    if (!lensCanvas) return false;
+    delete faceMaterial;
+    faceMaterial = overlayMaterial("lens face");
+    delete symbolMaterial;
+    symbolMaterial = overlayMaterial("lens symbol");
+    delete lensMaterial;
+    lensMaterial = demoEngine()->createMaterial("lens render");
+    lensMaterial->setTextureName("lens");
+    lensMaterial->setTextureMode(GL_MODULATE);
+    OvString name(20u);
+    for (unsigned i = 0; i < kSymbols; ++i) {
+        name.formatInto("data/symbol%u.png", i);
+        if (!(symbols[i] = display->findTexture(name.getText()))) return false;
+    }
+    for (unsigned i = 0; i < kFaces; ++i) {
+        name.formatInto("data/face%u.png", i);
+        if (!(faces[i] = display->findTexture(name.getText()))) return false;
+    }
+    return true;
+}
+
+bool DemoLens::update(float dt) {
+    for (auto& p : places) {
+        p[0] -= 0.5f * dt;
+        if (p[0] < -0.25f) {
+            p[0] = 1.25f;
+            p[1] = 1.1f * randomUnit() - 0.05f;
+        }
+    }
+    return OvEffectObject::update(dt);
+}
+
+void DemoLens::drawSymbols() {
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int i = 0; i < kSymbols; ++i) {
+        OvQuad quad;
+        quad.x = places[i][0];
+        quad.y = places[i][1];
+        quad.width = quad.height = 0.25f;
+        quad.dv = -1;
+        symbolMaterial->setTextureName(symbols[i]->getName());
+        symbolMaterial->apply();
+        quad.draw();
+    }
+}
+
+int DemoLens::faceIndex() const { return static_cast<int>(0.8f * getAge()) % kFaces; }
+
+float DemoLens::faceHeight() const {
+    float t = 0.8f * getAge();
+    int n = static_cast<int>(t);
+    return 0.75f * std::sin(3.14159265f * (t - static_cast<float>(n))) - 0.4f;
+}
+
+bool DemoLens::render(IOvCanvas* canvas) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(0, 1, 0, 1);
+    glMatrixMode(GL_MODELVIEW);
+    lensCanvas->begin();
+    drawSymbols();
+    lensCanvas->end();
+    canvas->begin();
+    drawSymbols();
+
+    lensMaterial->apply();
+    OvQuad pane;
+    pane.x = pane.y = 0.5f;
+    pane.width = pane.height = 0.8f;
+    pane.u = pane.v = 0.1f;
+    pane.du = pane.dv = 0.8f;
+    pane.draw();
+
+    float w = static_cast<float>(canvas->getWidth()), h = static_cast<float>(canvas->getHeight());
+    glPushAttrib(GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(0.1f * w), static_cast<GLint>(0.1f * h), static_cast<GLsizei>(0.8f * w),
+              static_cast<GLsizei>(0.8f * h));
+    IOvTexture* face = faces[faceIndex()];
+    float aspect = static_cast<float>(face->getWidth()) / static_cast<float>(face->getHeight());
+    OvQuad bob;
+    bob.x = 0.7f;
+    bob.y = faceHeight();
+    bob.width = 0.375f * ((aspect - 1) / 2 + 1);
+    bob.height = 0.5f;
+    bob.dv = -1;
+    faceMaterial->setTextureName(face->getName());
+    faceMaterial->apply();
+    bob.draw();
+    glPopAttrib();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    return true;
+}

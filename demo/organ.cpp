@@ -1,0 +1,76 @@
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "demo/effects.h"
+
+DemoOrgan::DemoOrgan(OvEffectType* type, const char* name) : OvEffectObject(type, name) {
+    for (int i = 0; i < 6; ++i) {
+        Cube& c = cubes[i];
+        c.position[0] = static_cast<float>((i % 3) * 2 - 2);
+        c.position[1] = 0.5f;
+        c.position[2] = -6.0f;
+        for (int k = 0; k < 3; ++k) c.velocity[k] = 0.0f;
+        c.acceleration[0] = 0.0f;
+        c.acceleration[1] = -60.0f;
+        c.acceleration[2] = 0.0f;
+    }
+}
+
+DemoOrgan::~DemoOrgan() { delete light; }
+
+bool DemoOrgan::init() {
+    if (!demoDisplay()->addObject(this, 3)) return false;
+    white = demoEngine()->findMesh("whitecube");
+    if (!white) return false;
+    green = demoEngine()->findMesh("greencube");
+    if (!green) return false;
+    IOvLight* made = demoEngine()->createLight(getName());
+    if (made != light) delete light;
+    light = made;
+    return light != nullptr;
+}
+
+bool DemoOrgan::notify(int attribute, const char* value) {
+    if (attribute != 1000) return OvEffectObject::notify(attribute, value);
+    long n = parseInteger(value);
+    // The score's notes 6 and 7 (its two highest) move no cube.
+    if (n >= 0 && n < 6) cubes[n].velocity[1] = 12.0f;
+    return true;
+}
+
+bool DemoOrgan::update(float dt) {
+    for (Cube& c : cubes) {
+        for (int k = 0; k < 3; ++k) {
+            c.position[k] += dt * c.velocity[k] + dt * dt * c.acceleration[k];
+            c.velocity[k] += dt * c.acceleration[k];
+        }
+        if (c.position[1] < 0.5f) c.position[1] = 0.5f;
+    }
+    return OvEffectObject::update(dt);
+}
+
+bool DemoOrgan::render(IOvCanvas*) {
+    light->enable();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(60, demoAspect(), 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glRotatef(3 * std::sin(getAge()), 0, 1, 0);
+    for (int i = 0; i < 6; ++i) {
+        const Cube& c = cubes[i];
+        glPushMatrix();
+        glTranslatef(c.position[0], (i < 3 ? 1.0f : -1.0f) * c.position[1], c.position[2]);
+        (i < 3 ? white : green)->render();
+        glPopMatrix();
+    }
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    light->disable();
+    return true;
+}

@@ -1,0 +1,92 @@
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "demo/effects.h"
+
+DemoPommes::DemoPommes(OvEffectType* type, const char* name) : OvEffectObject(type, name) { drawAxis(); }
+
+DemoPommes::~DemoPommes() { delete light; }
+
+void DemoPommes::drawAxis() {
+    axis[2] = randomUnit();
+    axis[1] = randomUnit();
+    axis[0] = randomUnit();
+    float length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    if (length > 0) {
+        for (float& a : axis) a /= length;
+    } else {
+        axis[2] = 1;
+    }
+}
+
+bool DemoPommes::init() {
+    if (!demoDisplay()->addObject(this, 3)) return false;
+    IOvEngine* engine = demoEngine();
+    mesh = engine->findMesh("pommes");
+    if (!mesh) return false;
+    OvString name(20u);
+    for (unsigned i = 0; i < 4; ++i) {
+        name.formatInto("pommes%u", i);
+        materials[i] = engine->findMaterial(name.getText());
+        if (!materials[i]) return false;
+    }
+    IOvMaterial* bas = engine->findMaterial("pommesbas");
+    if (!bas) return false;
+    for (int i = 0; i < 4; ++i) base[i] = bas->getDiffuse()[i];
+    IOvLight* made = engine->createLight(getName());
+    if (made != light) delete light;
+    light = made;
+    return light != nullptr;
+}
+
+bool DemoPommes::notify(int attribute, const char* value) {
+    if (attribute == 1000) {
+        long n = parseInteger(value);
+        // Only the four flash materials exist; other values change nothing.
+        if (n >= 0 && n < 4) {
+            flashStart[n] = getAge();
+            flashing[n] = true;
+            lastFlash = getAge();
+            drawAxis();
+        }
+    }
+    return OvEffectObject::notify(attribute, value);
+}
+
+bool DemoPommes::update(float seconds) {
+    if (!OvEffectObject::update(seconds)) return false;
+    for (int i = 0; i < 4; ++i) {
+        if (!flashing[i]) continue;
+        float t = getAge() - flashStart[i];
+        if (t > 1) {
+            flashing[i] = false;
+            materials[i]->setDiffuse(base);
+        } else {
+            float u = 1 - t * t, t2 = t * t;
+            const float colour[4] = {u + t2 * base[0], u + t2 * base[1], 0.6f * u + t2 * base[2], u + t2 * base[3]};
+            materials[i]->setDiffuse(colour);
+        }
+    }
+    return true;
+}
+
+bool DemoPommes::render(IOvCanvas*) {
+    light->enable();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(90, demoAspect(), 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(0, 0, -23);
+    glRotatef(15 * std::sin(4 * (getAge() - lastFlash)), axis[0], axis[1], axis[2]);
+    mesh->render();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    light->disable();
+    return true;
+}
