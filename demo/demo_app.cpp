@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "demo/effects.h"
+#include "demo/score.h"
 #include "music/music.h"
 #include "system/system.h"
 
@@ -41,37 +42,15 @@ template <class T> bool registerType(IOvEffect* effects, const char* name, std::
 }
 
 void writeScore(IOvEffect* e) {
-    e->addQuitOnSignal(0);
-    const char* colours[] = {"0x000000", "0x5e765f", "0xe49d2e", "0xdcdb92",
-                             "0x90b35f", "0x6692ea", "0x9b82ca", "0xef6bde"};
-    for (int i = 0; i < 8; ++i) e->addNotifyOnSignal(static_cast<char>(1 + i), "super", "color", colours[i]);
-    e->addCreateOnSignal(9, "hyper", "intro");
-    e->addDeleteOnSignal(10, "hyper");
-    e->addNotifyOnSignal(21, "hyper", "vibrate", "");
-    e->addCreateOnSignal(11, "organ", "organ");
-    e->addDeleteOnSignal(12, "organ");
-    const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7"};
-    for (int n = 0; n < 8; ++n) e->addNotifyOnSignal(static_cast<char>(13 + n), "organ", "note", digits[n]);
-    e->addCreateOnSignal(48, "pommes", "pommes");
-    e->addDeleteOnSignal(22, "pommes");
-    for (int n = 0; n < 4; ++n) e->addNotifyOnSignal(static_cast<char>(38 + n), "pommes", "light", digits[n]);
-    e->addCreateOnSignal(23, "credits", "credits");
-    e->addDeleteOnSignal(24, "credits");
-    for (int n = 0; n < 7; ++n) e->addNotifyOnSignal(static_cast<char>(25 + n), "credits", "member", digits[n]);
-    e->addNotifyOnSignal(50, "credits", "explode", "");
-    e->addCreateOnSignal(32, "olive", "olive");
-    e->addDeleteOnSignal(33, "olive");
-    e->addNotifyOnSignal(34, "olive", "speed", "");
-    e->addNotifyOnSignal(35, "olive", "direction", "");
-    e->addCreateOnSignal(36, "font", "hyper");
-    e->addDeleteOnSignal(37, "font");
-    e->addNotifyOnSignal(49, "font", "stop", "");
-    e->addCreateOnSignal(42, "lens", "lens");
-    e->addDeleteOnSignal(43, "lens");
-    e->addCreateOnSignal(44, "greets", "greets");
-    e->addDeleteOnSignal(45, "greets");
-    // Signals 46 and 47 (an effect "burst") are not part of this score: no such
-    // type exists, and the music never sends them.
+    for (const DemoCue& cue : demoScore()) {
+        char signal = static_cast<char>(cue.signal);
+        switch (cue.kind) {
+        case OV_EVENT_QUIT: e->addQuitOnSignal(signal); break;
+        case OV_EVENT_CREATE: e->addCreateOnSignal(signal, cue.effect, cue.type); break;
+        case OV_EVENT_DELETE: e->addDeleteOnSignal(signal, cue.effect); break;
+        default: e->addNotifyOnSignal(signal, cue.effect, cue.attribute, cue.value); break;
+        }
+    }
 }
 }  // namespace
 

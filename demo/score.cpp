@@ -1,0 +1,60 @@
+#include "demo/score.h"
+
+#include "system/effect.h"
+
+const std::vector<DemoCue>& demoScore() {
+    static const std::vector<DemoCue> score = {
+        {0, OV_EVENT_QUIT, nullptr, nullptr, nullptr, nullptr},
+        {1, OV_EVENT_NOTIFY, "super", nullptr, "color", "0x000000"},
+        {2, OV_EVENT_NOTIFY, "super", nullptr, "color", "0x5e765f"},
+        {3, OV_EVENT_NOTIFY, "super", nullptr, "color", "0xe49d2e"},
+        {4, OV_EVENT_NOTIFY, "super", nullptr, "color", "0xdcdb92"},
+        {5, OV_EVENT_NOTIFY, "super", nullptr, "color", "0x90b35f"},
+        {6, OV_EVENT_NOTIFY, "super", nullptr, "color", "0x6692ea"},
+        {7, OV_EVENT_NOTIFY, "super", nullptr, "color", "0x9b82ca"},
+        {8, OV_EVENT_NOTIFY, "super", nullptr, "color", "0xef6bde"},
+        {9, OV_EVENT_CREATE, "hyper", "intro", nullptr, nullptr},
+        {10, OV_EVENT_DELETE, "hyper", nullptr, nullptr, nullptr},
+        {21, OV_EVENT_NOTIFY, "hyper", nullptr, "vibrate", ""},
+        {11, OV_EVENT_CREATE, "organ", "organ", nullptr, nullptr},
+        {12, OV_EVENT_DELETE, "organ", nullptr, nullptr, nullptr},
+        {13, OV_EVENT_NOTIFY, "organ", nullptr, "note", "0"},
+        {14, OV_EVENT_NOTIFY, "organ", nullptr, "note", "1"},
+        {15, OV_EVENT_NOTIFY, "organ", nullptr, "note", "2"},
+        {16, OV_EVENT_NOTIFY, "organ", nullptr, "note", "3"},
+        {17, OV_EVENT_NOTIFY, "organ", nullptr, "note", "4"},
+        {18, OV_EVENT_NOTIFY, "organ", nullptr, "note", "5"},
+        {19, OV_EVENT_NOTIFY, "organ", nullptr, "note", "6"},
+        {20, OV_EVENT_NOTIFY, "organ", nullptr, "note", "7"},
+        {48, OV_EVENT_CREATE, "pommes", "pommes", nullptr, nullptr},
+        {22, OV_EVENT_DELETE, "pommes", nullptr, nullptr, nullptr},
+        {38, OV_EVENT_NOTIFY, "pommes", nullptr, "light", "0"},
+        {39, OV_EVENT_NOTIFY, "pommes", nullptr, "light", "1"},
+        {40, OV_EVENT_NOTIFY, "pommes", nullptr, "light", "2"},
+        {41, OV_EVENT_NOTIFY, "pommes", nullptr, "light", "3"},
+        {23, OV_EVENT_CREATE, "credits", "credits", nullptr, nullptr},
+        {24, OV_EVENT_DELETE, "credits", nullptr, nullptr, nullptr},
+        {25, OV_EVENT_NOTIFY, "credits", nullptr, "member", "0"},
+        {26, OV_EVENT_NOTIFY, "credits", nullptr, "member", "1"},
+        {27, OV_EVENT_NOTIFY, "credits", nullptr, "member", "2"},
+        {28, OV_EVENT_NOTIFY, "credits", nullptr, "member", "3"},
+        {29, OV_EVENT_NOTIFY, "credits", nullptr, "member", "4"},
+        {30, OV_EVENT_NOTIFY, "credits", nullptr, "member", "5"},
+        {31, OV_EVENT_NOTIFY, "credits", nullptr, "member", "6"},
+        {50, OV_EVENT_NOTIFY, "credits", nullptr, "explode", ""},
+        {32, OV_EVENT_CREATE, "olive", "olive", nullptr, nullptr},
+        {33, OV_EVENT_DELETE, "olive", nullptr, nullptr, nullptr},
+        {34, OV_EVENT_NOTIFY, "olive", nullptr, "speed", ""},
+        {35, OV_EVENT_NOTIFY, "olive", nullptr, "direction", ""},
+        {36, OV_EVENT_CREATE, "font", "hyper", nullptr, nullptr},
+        {37, OV_EVENT_DELETE, "font", nullptr, nullptr, nullptr},
+        {49, OV_EVENT_NOTIFY, "font", nullptr, "stop", ""},
+        {42, OV_EVENT_CREATE, "lens", "lens", nullptr, nullptr},
+        {43, OV_EVENT_DELETE, "lens", nullptr, nullptr, nullptr},
+        {44, OV_EVENT_CREATE, "greets", "greets", nullptr, nullptr},
+        {45, OV_EVENT_DELETE, "greets", nullptr, nullptr, nullptr},
+        // Signals 46 and 47 (an effect "burst") are not part of this score: no such
+        // type exists, and the music never sends them.
+    };
+    return score;
+}
