@@ -12,6 +12,8 @@ struct Hook {
     void* user;
 };
 std::vector<Hook> gHooks;
+OvLoopHook gLoopHook = nullptr;
+void* gLoopUser = nullptr;
 Uint32 gQuitEvent = 0;
 
 // The loop's own quit event, registered once with SDL's event queue.
@@ -23,6 +25,11 @@ Uint32 quitEventType() {
     return gQuitEvent;
 }
 }  // namespace
+
+void setLoopHook(OvLoopHook hook, void* user) {
+    gLoopHook = hook;
+    gLoopUser = user;
+}
 
 void addEventHook(OvEventHook hook, void* user) { gHooks.push_back({hook, user}); }
 
@@ -60,6 +67,7 @@ bool pumpWindowEvents() {
 
 void runMessageLoop(int target) {
     for (;;) {
+        if (gLoopHook) gLoopHook(gLoopUser);
         bool quitSeen = pumpWindowEvents();
         IOvServer* server = getServer();
         server->send(OV_MSG_IDLE, OV_TARGET_SERVER, OV_TARGET_SERVER);

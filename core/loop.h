@@ -15,6 +15,11 @@ void quitMessageLoop();
 // true when the loop's quit event was among them.
 bool pumpWindowEvents();
 
+// Called at the start of every pass, before the events are taken; the capture
+// tool steps its virtual clock and the music here. Null removes it.
+using OvLoopHook = void (*)(void* user);
+void setLoopHook(OvLoopHook hook, void* user);
+
 // The window layer receives every window-system event through a hook (the quit
 // event of quitMessageLoop is the loop's own and reaches no hook).
 using OvEventHook = void (*)(const SDL_Event& event, void* user);

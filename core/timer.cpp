@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <ctime>
+
 namespace {
 double gTick = 0.0;
 
@@ -11,7 +13,16 @@ double performanceClock() {
 }
 
 OvClockSource gSource = performanceClock;
+bool gSeedFixed = false;
+unsigned gSeed = 0;
 }  // namespace
+
+unsigned randomSeed() { return gSeedFixed ? gSeed : static_cast<unsigned>(std::time(nullptr)); }
+
+void setFixedRandomSeed(unsigned seed) {
+    gSeedFixed = true;
+    gSeed = seed;
+}
 
 double readClock() { return gSource(); }
 

@@ -25,3 +25,8 @@ struct OvTimer {
     double getTime() const;
     void setTime(float seconds);
 };
+
+// The seed for the C library's random generator: the current time in seconds,
+// unless a fixed seed was set (the capture tool renders the same frames each run).
+unsigned randomSeed();
+void setFixedRandomSeed(unsigned seed);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "demo/effects.h"
+#include "core/timer.h"
 #include "demo/score.h"
 #include "music/music.h"
 #include "system/system.h"
@@ -96,17 +97,24 @@ bool DemoApp::render(IOvCanvas* canvas) {
     return true;
 }
 
-int runDemo() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+DemoApp* openDemo(const OvDisplaySettings* settings) {
+    std::srand(randomSeed());
     IOvSystem* system = getSystem();
-    if (!system->openDisplay(nullptr)) return -1;
+    if (!system->openDisplay(settings)) return nullptr;
     system->getDisplay()->getContext()->setTitle("Saltglass");
-    if (!system->openEffects() || !system->openEngine()) return -1;
+    if (!system->openEffects() || !system->openEngine()) return nullptr;
     DemoApp* app = new DemoApp();
     if (!app->setup()) {
         delete app;
-        return -1;
+        return nullptr;
     }
+    return app;
+}
+
+int runDemo() {
+    DemoApp* app = openDemo(nullptr);
+    if (!app) return -1;
+    IOvSystem* system = getSystem();
     system->getMusic()->play();
     system->run();
     delete app;

@@ -3,6 +3,7 @@
 // background and writes the whole score, bound to the music's signals.
 #pragma once
 
+#include "context/context.h"
 #include "system/application.h"
 
 class DemoApp : public OvApplication {
@@ -15,5 +16,9 @@ public:
     bool render(IOvCanvas* canvas) override;
 };
 
+// Everything before the music starts: the display (null settings ask the user),
+// the title, effects and engine, and the application set up. Null after the
+// failing component's report (none when the user cancelled).
+DemoApp* openDemo(const OvDisplaySettings* settings);
 // 0 after a complete run, -1 when anything before the run failed.
 int runDemo();

@@ -1,0 +1,315 @@
+// saltglass-capture: renders the demo headless at a fixed frame rate on a virtual
+// clock, the music decoded in lock-step on this thread (one frame of samples per
+// frame, its marks recorded as the audio thread would), and writes PNG frames, a
+// WAV file and, with ffmpeg, an MP4 video. The same arguments give the same files.
+#include <GL/gl.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "context/platform.h"
+#include "core/error.h"
+#include "core/loop.h"
+#include "core/message_box.h"
+#include "core/timer.h"
+#include "demo/demo_app.h"
+#include "music/music.h"
+#include "system/system.h"
+
+namespace {
+const char* kUsage =
+    "usage: saltglass-capture [--size WxH] [--fps N] [--frames DIR] [--audio FILE.wav] [--video FILE.mp4]\n"
+    "                         [--from S] [--to S] [--every K]\n"
+    "Renders the demo from the folder that holds data/, at a fixed frame rate.\n";
+
+struct Options {
+    unsigned width = 1280, height = 720, fps = 60, every = 1;
+    std::string frames, audio, video;
+    double from = 0, to = -1;
+};
+
+bool number(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return false;
+        const char* v = argv[++i];
+        double d = 0;
+        if (a == "--size") {
+            unsigned w = 0, h = 0;
+            char extra;
+            if (std::sscanf(v, "%ux%u%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+            o.width = w;
+            o.height = h;
+        } else if (a == "--fps") {
+            if (!number(v, d) || d < 1 || d > 1000 || d != std::floor(d)) return false;
+            o.fps = static_cast<unsigned>(d);
+        } else if (a == "--every") {
+            if (!number(v, d) || d < 1 || d != std::floor(d)) return false;
+            o.every = static_cast<unsigned>(d);
+        } else if (a == "--from") {
+            if (!number(v, d) || d < 0) return false;
+            o.from = d;
+        } else if (a == "--to") {
+            if (!number(v, d) || d <= 0) return false;
+            o.to = d;
+        } else if (a == "--frames") {
+            o.frames = v;
+        } else if (a == "--audio") {
+            o.audio = v;
+        } else if (a == "--video") {
+            o.video = v;
+        } else {
+            return false;
+        }
+    }
+    return o.to < 0 || o.to > o.from;
+}
+
+// The virtual clock: an origin far from 0 (a timer reading of 0 means "not started").
+double gVirtualTime = 1000.0;
+double virtualClock() { return gVirtualTime; }
+
+// Questions are answered yes without asking; other boxes go to standard error.
+int captureBox(const char* caption, const char* text, unsigned style) {
+    if ((style & OV_BOX_BUTTONS_MASK) == OV_BOX_YESNO) return OV_BOX_RESULT_YES;
+    return standardErrorBox(caption, text, style);
+}
+
+class WavWriter {
+public:
+    bool open(const std::string& path) {
+        file = std::fopen(path.c_str(), "wb");
+        if (!file) return false;
+        unsigned char header[44] = {};
+        return std::fwrite(header, 1, 44, file) == 44;
+    }
+    void write(const float* stereo, unsigned frames) {
+        if (!file) return;
+        std::vector<int16_t> pcm(frames * 2);
+        for (unsigned i = 0; i < frames * 2; ++i) {
+            float v = std::fmax(-1.0f, std::fmin(1.0f, stereo[i]));
+            pcm[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
+        }
+        std::fwrite(pcm.data(), sizeof(int16_t), pcm.size(), file);
+        bytes += static_cast<uint32_t>(pcm.size() * sizeof(int16_t));
+    }
+    bool close() {
+        if (!file) return true;
+        auto le32 = [](unsigned char* p, uint32_t v) {
+            for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+        };
+        unsigned char h[44];
+        std::memcpy(h, "RIFF", 4);
+        le32(h + 4, 36 + bytes);
+        std::memcpy(h + 8, "WAVEfmt ", 8);
+        le32(h + 16, 16);
+        h[20] = 1, h[21] = 0, h[22] = 2, h[23] = 0;  // PCM, stereo
+        le32(h + 24, 44100);
+        le32(h + 28, 44100 * 4);
+        h[32] = 4, h[33] = 0, h[34] = 16, h[35] = 0;
+        std::memcpy(h + 36, "data", 4);
+        le32(h + 40, bytes);
+        std::fseek(file, 0, SEEK_SET);
+        bool ok = std::fwrite(h, 1, 44, file) == 44;
+        ok = std::fclose(file) == 0 && ok;
+        file = nullptr;
+        return ok;
+    }
+    bool isOpen() const { return file != nullptr; }
+
+private:
+    FILE* file = nullptr;
+    uint32_t bytes = 0;
+};
+
+bool writeFramePng(const std::string& path, unsigned w, unsigned h, const std::vector<unsigned char>& bottomUp) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_compression_level(png, 3);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (unsigned y = 0; y < h; ++y) png_write_row(png, bottomUp.data() + static_cast<size_t>(h - 1 - y) * w * 3);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+struct Capture {
+    Options options;
+    unsigned long long frame = 0;  // the frame about to be made
+    unsigned long long samples = 0;
+    unsigned long long written = 0;
+    WavWriter wav;
+    std::string tempAudio, tempVideo;
+    FILE* encoder = nullptr;
+    bool reachedEnd = false;
+    bool failed = false;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::vector<unsigned char> pixels;
+
+    bool selected(unsigned long long k) const {
+        double t = static_cast<double>(k) / options.fps;
+        return t >= options.from && (options.to < 0 || t < options.to);
+    }
+
+    // The frame just drawn is still in the framebuffer.
+    void takeFrame(unsigned long long k) {
+        if (!selected(k) || (k - static_cast<unsigned long long>(std::ceil(options.from * options.fps))) % options.every) return;
+        if (options.frames.empty() && !encoder) return;
+        pixels.resize(static_cast<size_t>(options.width) * options.height * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, static_cast<GLsizei>(options.width), static_cast<GLsizei>(options.height), GL_RGB,
+                     GL_UNSIGNED_BYTE, pixels.data());
+        if (!options.frames.empty()) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/frame%05llu.png", written);
+            if (!writeFramePng(options.frames + name, options.width, options.height, pixels)) failed = true;
+        }
+        if (encoder && std::fwrite(pixels.data(), 1, pixels.size(), encoder) != pixels.size()) failed = true;
+        ++written;
+    }
+
+    void step() {
+        if (frame > 0) takeFrame(frame - 1);
+        double t = static_cast<double>(frame) / options.fps;
+        if (options.to >= 0 && t >= options.to - 1e-9) {
+            reachedEnd = true;
+            getSystem()->requestQuit();
+            return;
+        }
+        unsigned long long until = (frame + 1) * 44100ull / options.fps;
+        unsigned count = static_cast<unsigned>(until - samples);
+        std::vector<float> audio(count * 2);
+        getSystem()->getMusic()->render(audio.data(), count);
+        if (selected(frame)) wav.write(audio.data(), count);
+        samples = until;
+        gVirtualTime = 1000.0 + t;
+        progress(t);
+        ++frame;
+    }
+
+    void progress(double t) {
+        if (!isatty(STDERR_FILENO) || frame % 15 != 0) return;
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        double rate = wall > 0 ? frame / wall : 0;
+        std::fprintf(stderr, "\rframe %llu  demo %6.2f s  %5.1f fps", frame, t, rate);
+        if (options.to > 0 && rate > 0) std::fprintf(stderr, "  %5.0f s left", (options.to - t) * options.fps / rate);
+        std::fprintf(stderr, "   ");
+    }
+
+    static void hook(void* self) { static_cast<Capture*>(self)->step(); }
+};
+
+bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
+
+std::string tempPath(const char* suffix) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/saltglass-capture-XXXXXX" + suffix;
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemps(name.data(), static_cast<int>(std::strlen(suffix)));
+    if (fd < 0) return "";
+    close(fd);
+    return name.data();
+}
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Capture capture;
+    Options& o = capture.options;
+    if (!parse(argc, argv, o)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (!o.video.empty() && !haveFfmpeg()) {
+        std::fprintf(stderr, "saltglass-capture: ffmpeg is not installed (Debian package ffmpeg); cannot write %s\n",
+                     o.video.c_str());
+        return -1;
+    }
+    setMessageBox(captureBox);
+    setPlatform(getHeadlessPlatform());
+    setAudioOutput(OV_AUDIO_MANUAL);
+    setClockSource(virtualClock);
+    setFixedRandomSeed(1);
+    if (!startUp(argc, argv)) return -1;
+
+    OvDisplaySettings settings;
+    settings.width = o.width;
+    settings.height = o.height;
+    settings.bitsPerPixel = 32;
+    settings.windowed = true;
+    settings.depthBits = 16;
+    DemoApp* app = openDemo(&settings);
+    int result = 0;
+    if (!app) {
+        result = -1;
+    } else {
+        std::string wavPath = o.audio;
+        if (!o.video.empty()) {
+            capture.tempAudio = wavPath.empty() ? tempPath(".wav") : "";
+            capture.tempVideo = tempPath(".mp4");
+            if (wavPath.empty()) wavPath = capture.tempAudio;
+            char command[512];
+            std::snprintf(command, sizeof command,
+                          "ffmpeg -y -loglevel error -f rawvideo -pix_fmt rgb24 -s %ux%u -r %u -i - -vf vflip "
+                          "-c:v libx264 -pix_fmt yuv420p %s",
+                          o.width, o.height, o.fps, quoted(capture.tempVideo).c_str());
+            capture.encoder = popen(command, "w");
+        }
+        if (!wavPath.empty() && !capture.wav.open(wavPath)) {
+            std::fprintf(stderr, "saltglass-capture: cannot write %s\n", wavPath.c_str());
+            capture.failed = true;
+        }
+        if (!capture.failed) {
+            getSystem()->getMusic()->play();
+            setLoopHook(Capture::hook, &capture);
+            getSystem()->run();
+            setLoopHook(nullptr, nullptr);
+        }
+        delete app;
+        if (!capture.wav.close()) capture.failed = true;
+        if (capture.encoder && pclose(capture.encoder) != 0) capture.failed = true;
+        if (!o.video.empty() && !capture.failed) {
+            std::string mux = "ffmpeg -y -loglevel error -i " + quoted(capture.tempVideo) + " -i " + quoted(wavPath) +
+                              " -c:v copy -c:a aac -b:a 192k -shortest " + quoted(o.video);
+            if (std::system(mux.c_str()) != 0) capture.failed = true;
+        }
+        if (!capture.tempAudio.empty()) std::remove(capture.tempAudio.c_str());
+        if (!capture.tempVideo.empty()) std::remove(capture.tempVideo.c_str());
+        if (isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+        if (capture.failed || getError()->getCount() > 0) result = -1;
+    }
+    if (result != 0 && getError()->getCount() > 0) {
+        std::fprintf(stderr, "saltglass-capture: the run failed; see the log %s\n", getError()->getLogPath());
+    }
+    shutDown();
+    return result;
+}
