@@ -1,0 +1,86 @@
+#include "tests/support/demo_support.h"
+
+#include <GL/gl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "context/platform.h"
+#include "core/server.h"
+#include "music/music.h"
+#include "storage/storage.h"
+#include "system/system.h"
+#include "tests/support/gl_support.h"
+
+std::string buildFolder() { return OV_BUILD_DIR; }
+
+void DemoTest::SetUp() {
+    char here[4096];
+    oldFolder = getcwd(here, sizeof here) ? here : ".";
+    ASSERT_EQ(chdir(OV_BUILD_DIR), 0);
+    setPlatform(getHeadlessPlatform());
+    setAudioOutput(OV_AUDIO_MANUAL);
+    ASSERT_TRUE(createStorage(nullptr));
+    ASSERT_TRUE(createServer());
+    ASSERT_TRUE(createSystem());
+    OvDisplaySettings settings;
+    settings.width = 640;
+    settings.height = 480;
+    settings.bitsPerPixel = 32;
+    settings.windowed = true;
+    settings.depthBits = 16;
+    app = openDemo(&settings);
+    ASSERT_NE(app, nullptr) << errors.logText();
+    errors.clearBoxes();
+}
+
+void DemoTest::TearDown() {
+    delete app;
+    destroySystem();
+    destroyServer();
+    destroyStorage();
+    setAudioOutput(OV_AUDIO_DEVICE);
+    setPlatform(nullptr);
+    if (!oldFolder.empty()) chdir(oldFolder.c_str());
+}
+
+OvEffectObject* DemoTest::create(const char* name, const char* type) {
+    return getSystem()->getEffect()->createEffect(name, type, 0);
+}
+
+void DemoTest::drawFrame() {
+    IOvCanvas* canvas = demoDisplay()->getContextCanvas();
+    canvas->begin();
+    demoDisplay()->renderLayers(canvas, 0);
+}
+
+std::array<unsigned char, 3> DemoTest::pixel(int x, int y) {
+    std::array<unsigned char, 3> rgb{};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+}
+
+bool DemoTest::differsIn(int x0, int y0, int x1, int y1, std::array<unsigned char, 3> colour) {
+    int w = x1 - x0, h = y1 - y0;
+    std::vector<unsigned char> rgb(static_cast<size_t>(w * h * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        int d = std::abs(rgb[i] - colour[0]) + std::abs(rgb[i + 1] - colour[1]) + std::abs(rgb[i + 2] - colour[2]);
+        if (d > 24) return true;
+    }
+    return false;
+}
+
+void DemoTest::saveFrame(const std::string& name) {
+    std::vector<unsigned char> rows(640 * 480 * 3), flipped(640 * 480 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    for (int y = 0; y < 480; ++y) std::copy_n(rows.data() + (479 - y) * 640 * 3, 640 * 3, flipped.data() + y * 640 * 3);
+    std::string dir = std::string(OV_BUILD_DIR) + "/test-frames";
+    mkdir(dir.c_str(), 0777);
+    writePng(dir + "/" + name + ".png", 640, 480, 2, 8, flipped.data());
+}
