@@ -55,6 +55,8 @@ int toolkitMessageBoxFor(void* parent, const char* caption, const char* text, un
                                                yesNo ? GTK_BUTTONS_YES_NO : GTK_BUTTONS_OK, "%s", heading.c_str());
     if (!detail.empty()) gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(dialog), "%s", detail.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), caption ? caption : "");
+    // As on the system the demo was made for, the first button is the default.
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), yesNo ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gint response = gtk_dialog_run(GTK_DIALOG(dialog));

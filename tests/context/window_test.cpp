@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "core/server.h"
@@ -145,4 +149,45 @@ TEST(SettingsDialogOnScreen, CancelMakesCreateDisplayFailWithoutAReport) {
     EXPECT_EQ(errors.logText(), "");
     EXPECT_TRUE(errors.boxes().empty());
     destroyServer();
+}
+
+// The program itself: the dialog, a 640 x 480 window, Escape, exit status 0.
+TEST(SaltglassOnScreen, WindowedRunEndsCleanlyOnEscape) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    std::string folder = OV_BUILD_DIR;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(100);
+        execl("./saltglass", "saltglass", static_cast<char*>(nullptr));
+        _exit(101);
+    }
+    std::string dialog;
+    for (int i = 0; i < 100 && dialog.empty(); ++i) {
+        dialog = findWindow("Olvaren Display Settings");
+        if (dialog.empty()) runCommand("sleep 0.1");
+    }
+    ASSERT_FALSE(dialog.empty());
+    // Windowed mode keeps the 640 by 480 the dialog shows; Return is OK. The
+    // software-renderer question is answered with Return (Yes) as well.
+    runCommand("sleep 0.3; xdotool windowactivate --sync " + dialog + "; xdotool key shift+Tab Down; sleep 0.2; xdotool key Return");
+    std::string window;
+    for (int i = 0; i < 150 && window.empty(); ++i) {
+        std::string question = findWindow("Olvaren");
+        if (!question.empty()) runCommand("xdotool windowactivate --sync " + question + "; xdotool key Return");
+        window = findWindow("Saltglass - Olvaren");
+        if (window.empty()) runCommand("sleep 0.1");
+    }
+    ASSERT_FALSE(window.empty());
+    std::string size = runCommand("xwininfo -id " + window);
+    EXPECT_NE(size.find("Width: 640"), std::string::npos);
+    runCommand("sleep 2; xdotool key --window " + window + " Escape");
+    int status = -1;
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(child, &status, WNOHANG) == child) break;
+        runCommand("sleep 0.1");
+    }
+    if (!WIFEXITED(status)) kill(child, SIGKILL);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
