@@ -68,6 +68,11 @@ ScoreCheck checkScore(const std::string& path) {
     std::set<int> used;
     std::map<std::string, double> createdAt;
     double lastMember = -100;
+    // Marks of one update reach the score newest first, so an effect's create and
+    // its next event, and its delete and the event before it, must be far enough
+    // apart to fall into different frames: 0.3 s keeps their order down to about
+    // 4 frames per second. (Notes among themselves may come closer.)
+    std::map<std::string, std::pair<double, int>> lastOnEffect;
     bool stopped = false;
     for (size_t i = 0; i < marks.size(); ++i) {
         auto [t, signal] = marks[i];
@@ -113,6 +118,17 @@ ScoreCheck checkScore(const std::string& path) {
                 if (name == "font") stopped = true;
                 break;
             }
+        }
+        if (found != bySignal.end() && found->second->effect) {
+            std::string name = found->second->effect;
+            int kind = found->second->kind;
+            auto last = lastOnEffect.find(name);
+            bool ordered = last != lastOnEffect.end() &&
+                           (kind == OV_EVENT_DELETE || last->second.second == OV_EVENT_CREATE);
+            if (cue.problem.empty() && ordered && t - last->second.first < 0.3) {
+                cue.problem = "within 0.3 s of the previous event of this effect";
+            }
+            lastOnEffect[name] = {t, kind};
         }
         if (!cue.problem.empty()) check.failures.push_back(format("%7.2f s: ", t) + cue.event + ": " + cue.problem);
         check.cues.push_back(cue);

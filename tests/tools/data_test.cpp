@@ -1,0 +1,105 @@
+// The generated data read back through the demo's own loaders.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core/error.h"
+#include "engine/engine.h"
+#include "storage/storage.h"
+#include "tests/support/gl_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string data(const std::string& name) { return std::string(OV_BUILD_DIR) + "/data/" + name; }
+}  // namespace
+
+class DataTest : public HeadlessDisplayTest {};
+
+TEST_F(DataTest, EveryImageDecodesToRgbaOfItsSize) {
+    struct Kind {
+        const char* stem;
+        unsigned count, width, height;
+    };
+    const Kind kinds[] = {{"blob", 13, 64, 64},   {"member", 7, 128, 64}, {"face", 7, 128, 128},
+                          {"greets", 10, 128, 64}, {"symbol", 8, 64, 64}};
+    int images = 0;
+    for (const Kind& k : kinds) {
+        for (unsigned i = 0; i < k.count; ++i) {
+            std::string path = data(k.stem + std::to_string(i) + ".png");
+            IOvSurface* s = display->loadSurface(path.c_str());
+            ASSERT_NE(s, nullptr) << path;
+            EXPECT_EQ(s->getFormat(), GLenum(GL_RGBA)) << path;
+            EXPECT_EQ(s->getType(), GLenum(GL_UNSIGNED_BYTE)) << path;
+            EXPECT_EQ(s->getWidth(), k.width) << path;
+            EXPECT_EQ(s->getHeight(), k.height) << path;
+            // Sprites and signs have see-through corners.
+            const unsigned char* p = static_cast<const unsigned char*>(s->lock());
+            if (std::string(k.stem) != "greets") {
+                EXPECT_EQ(p[3], 0) << path;
+            }
+            s->unlock();
+            delete s;
+            ++images;
+        }
+    }
+    EXPECT_EQ(images, 45);
+    EXPECT_EQ(errors.logText(), "");
+}
+
+TEST_F(DataTest, ScenesHoldEveryNameTheEffectsLookUpWithOutwardFaces) {
+    IOvEngine* engine = createEngine(display);
+    for (const char* scene : {"cubes.3ds", "pommes.3ds", "members.3ds", "olives.3ds", "font.3ds"}) {
+        ASSERT_TRUE(engine->loadScene(data(scene).c_str())) << scene;
+    }
+    EXPECT_EQ(errors.logText(), "") << "every face's material exists and every index is in range";
+    std::vector<std::string> meshes = {"whitecube", "greencube", "pommes", "olive"};
+    for (int i = 0; i < 7; ++i) meshes.push_back("member" + std::to_string(i));
+    for (int i = 0; i < 9; ++i) meshes.push_back("font" + std::to_string(i));
+    for (const std::string& name : meshes) {
+        IOvMesh* mesh = engine->findMesh(name.c_str());
+        ASSERT_NE(mesh, nullptr) << name;
+        // Closed parts with outward faces enclose a positive volume.
+        double volume = 0;
+        for (unsigned f = 0; f < mesh->getFaceCount(); ++f) {
+            const OvMeshFace* face = mesh->getFace(f);
+            const float* a = mesh->getVertex(face->indices[0])->position;
+            const float* b = mesh->getVertex(face->indices[1])->position;
+            const float* c = mesh->getVertex(face->indices[2])->position;
+            volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+                       a[2] * (b[0] * c[1] - b[1] * c[0])) / 6.0;
+        }
+        EXPECT_GT(volume, 0.0) << name;
+    }
+    for (const char* material : {"pommes0", "pommes1", "pommes2", "pommes3", "pommesbas", "member", "olive"}) {
+        EXPECT_NE(engine->findMaterial(material), nullptr) << material;
+    }
+    const float* base = engine->findMaterial("pommesbas")->getDiffuse();
+    EXPECT_EQ(engine->findMaterial("pommes2")->getDiffuse()[1], base[1]) << "the flash colours start at the base";
+    // Sizes in the units the effects draw them at.
+    EXPECT_NEAR(engine->findMesh("whitecube")->getData()->radius, 0.8f, 0.07f);  // a bevelled unit cube
+    EXPECT_NEAR(engine->findMesh("pommes")->getData()->radius, 10.0f, 3.0f);
+    EXPECT_NEAR(engine->findMesh("olive")->getData()->radius, 4.0f, 0.5f);
+    delete engine;
+}
+
+TEST(Generator, WritesTheSameBytesEveryRun) {
+    TempDir a, b;
+    std::string program = std::string(OV_BUILD_DIR) + "/tools/generate_data";
+    ASSERT_EQ(std::system((program + " " + a.path() + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((program + " " + b.path() + " >/dev/null").c_str()), 0);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(a.path())) {
+        std::string name = e.path().filename().string();
+        EXPECT_EQ(a.read(name), b.read(name)) << name;
+        EXPECT_EQ(a.read(name), readWholeFile(std::string(OV_BUILD_DIR) + "/data/" + name)) << name;
+        ++files;
+    }
+    EXPECT_EQ(files, 51);
+}
