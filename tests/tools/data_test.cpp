@@ -30,6 +30,9 @@ TEST_F(DataTest, EveryImageDecodesToRgbaOfItsSize) {
     const Kind kinds[] = {{"blob", 13, 64, 64},   {"member", 7, 128, 64}, {"face", 7, 128, 128},
                           {"greets", 10, 128, 64}, {"symbol", 8, 64, 64}};
     int images = 0;
+    // A contact sheet of all 45 to look at: 9 columns of 132 x 132 cells.
+    const unsigned cell = 132, columns = 9;
+    std::vector<unsigned char> sheet(static_cast<size_t>(cell * columns) * cell * 5 * 4, 0);
     for (const Kind& k : kinds) {
         for (unsigned i = 0; i < k.count; ++i) {
             std::string path = data(k.stem + std::to_string(i) + ".png");
@@ -44,6 +47,10 @@ TEST_F(DataTest, EveryImageDecodesToRgbaOfItsSize) {
             if (std::string(k.stem) != "greets") {
                 EXPECT_EQ(p[3], 0) << path;
             }
+            unsigned cx = (images % columns) * cell + 2, cy = (images / columns) * cell + 2;
+            for (unsigned y = 0; y < k.height; ++y) {
+                std::copy_n(p + y * k.width * 4, k.width * 4, sheet.data() + ((cy + y) * cell * columns + cx) * 4);
+            }
             s->unlock();
             delete s;
             ++images;
@@ -51,6 +58,8 @@ TEST_F(DataTest, EveryImageDecodesToRgbaOfItsSize) {
     }
     EXPECT_EQ(images, 45);
     EXPECT_EQ(errors.logText(), "");
+    fs::create_directories(std::string(OV_BUILD_DIR) + "/test-frames");
+    writePng(std::string(OV_BUILD_DIR) + "/test-frames/contact-sheet.png", cell * columns, cell * 5, 6, 8, sheet.data());
 }
 
 TEST_F(DataTest, ScenesHoldEveryNameTheEffectsLookUpWithOutwardFaces) {
@@ -86,6 +95,32 @@ TEST_F(DataTest, ScenesHoldEveryNameTheEffectsLookUpWithOutwardFaces) {
     EXPECT_NEAR(engine->findMesh("whitecube")->getData()->radius, 0.8f, 0.07f);  // a bevelled unit cube
     EXPECT_NEAR(engine->findMesh("pommes")->getData()->radius, 10.0f, 3.0f);
     EXPECT_NEAR(engine->findMesh("olive")->getData()->radius, 4.0f, 0.5f);
+
+    // One lit view of every mesh, to look at.
+    width = 640;
+    height = 480;
+    IOvLight* light = engine->createLight("review");
+    for (const std::string& name : meshes) {
+        IOvMesh* mesh = engine->findMesh(name.c_str());
+        display->getContextCanvas()->begin();
+        glClearColor(0.6f, 0.5f, 0.8f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(60, 640.0 / 480.0, 0.1, 200);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        light->enable();
+        float r = mesh->getData()->radius;
+        glTranslatef(0, 0, -2.2f * r);
+        glRotatef(20, 1, 0, 0);
+        glRotatef(-30, 0, 1, 0);
+        const float* c = mesh->getData()->centre;
+        glTranslatef(-c[0], -c[1], -c[2]);
+        mesh->render();
+        light->disable();
+        saveFrame(std::string(OV_BUILD_DIR) + "/test-frames/scene-" + name + ".png");
+    }
     delete engine;
 }
 
