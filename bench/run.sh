@@ -17,3 +17,4 @@ else
   echo "no demo scenes in data/: measuring the fixture scenes"
   ./bench/bench_engine "$root"/../shared/fixtures/3ds/*.3ds "$root"/../shared/fixtures/3ds/*.3DS
 fi
+./bench/bench_capture bench-capture.json
