@@ -89,6 +89,7 @@ public:
     const char* getName() override { return name.getText(); }
     unsigned getNameHash() override { return hash; }
     OvLightState* getState() override { return &state; }
+    IOvEngine* getEngine() const { return engine; }
 
 private:
     void setColour(float* field, const float rgba[4], GLenum which);
@@ -118,6 +119,7 @@ public:
     OvMeshData* getData() override { return &data; }
     // Frees every array (the import replaces them).
     void freeData();
+    IOvEngine* getEngine() const { return engine; }
 
 private:
     OvMeshData data;
@@ -148,6 +150,7 @@ public:
     OvList<OvRenderQueueEntry>& getExtra() { return extra; }
     OvRenderQueueEntry** getSorted() { return sorted; }
     unsigned getSortedCapacity() { return sortedCapacity; }
+    IOvEngine* getEngine() const { return engine; }
 
 private:
     static void add(OvList<OvRenderQueueEntry>& list, void* object, const float matrix[16]);
