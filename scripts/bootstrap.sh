@@ -13,6 +13,7 @@ packages=(
   libopenmpt-dev openmpt123
   libsndfile1-dev
   libgtk-3-dev
+  valgrind clang libclang-rt-14-dev
   xvfb openbox xdotool wmctrl x11-utils imagemagick xserver-xorg-video-dummy xserver-xorg-core
 )
 

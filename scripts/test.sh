@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Sets up and builds everything, then runs every test twice: in the normal build
-# (build/) and in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# leak checking on (build-asan/). Ends with CTest's summary.
+# Sets up and builds everything, then runs every test: in the normal build
+# (build/, with a short capture under valgrind), again in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, leak checking on
+# (build-asan/), and the music's threads under ThreadSanitizer (build-tsan/).
+# Ends with CTest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 bash scripts/build.sh "$@"
-(cd build && ctest --output-on-failure -j"$jobs" --timeout 600)
+(cd build && ctest --output-on-failure -j"$jobs" --timeout 900)
+echo "== the music's threads under ThreadSanitizer =="
+cmake -S . -B build-tsan -DOLVAREN_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake --build build-tsan -j"$jobs" --target test_music
+TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/test_music --gtest_filter='MusicThreads.*:MusicOutput.*'
 echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 BUILD_DIR=build-asan bash scripts/build.sh -DOLVAREN_SANITIZE=ON "$@"
 cd build-asan
