@@ -75,19 +75,9 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
 }
 
-OvDisplaySettings windowed(unsigned w, unsigned h) {
-    OvDisplaySettings s;
-    s.width = w;
-    s.height = h;
-    s.bitsPerPixel = 32;
-    s.windowed = true;
-    s.depthBits = 16;
-    return s;
-}
-
 double emptyFrame(unsigned w, unsigned h) {
     IOvSystem* system = getSystem();
-    OvDisplaySettings s = windowed(w, h);
+    OvDisplaySettings s = windowedSettings(w, h);
     system->openDisplay(&s);
     IOvCanvas* canvas = system->getDisplay()->getContextCanvas();
     Clock::time_point t0 = Clock::now();
@@ -120,7 +110,7 @@ int main(int argc, char** argv) {
         unsigned w = sizes[k][0], h = sizes[k][1];
         double floor = emptyFrame(w, h);
         Clock::time_point t0 = Clock::now();
-        OvDisplaySettings s = windowed(w, h);
+        OvDisplaySettings s = windowedSettings(w, h);
         DemoApp* app = openDemo(&s);
         if (!app) return 1;
         double load = seconds(t0, Clock::now());

@@ -105,12 +105,7 @@ int main(int argc, char** argv) {
     // Continue on the software renderer without asking.
     setMessageBox([](const char*, const char*, unsigned) { return int(OV_BOX_RESULT_YES); });
     setPlatform(getHeadlessPlatform());
-    OvDisplaySettings settings;
-    settings.width = 640;
-    settings.height = 480;
-    settings.bitsPerPixel = 32;
-    settings.windowed = true;
-    settings.depthBits = 16;
+    OvDisplaySettings settings = windowedSettings(640, 480);
     IOvDisplay* display = createDisplay(&settings);
     if (!display) return 1;
 

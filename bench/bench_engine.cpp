@@ -67,12 +67,7 @@ int main(int argc, char** argv) {
     if (!createError() || !createStorage(nullptr) || !createServer()) return 1;
     setMessageBox([](const char*, const char*, unsigned) { return int(OV_BOX_RESULT_YES); });
     setPlatform(getHeadlessPlatform());
-    OvDisplaySettings settings;
-    settings.width = 640;
-    settings.height = 480;
-    settings.bitsPerPixel = 32;
-    settings.windowed = true;
-    settings.depthBits = 16;
+    OvDisplaySettings settings = windowedSettings(640, 480);
     IOvDisplay* display = createDisplay(&settings);
     if (!display) return 1;
 

@@ -53,6 +53,17 @@ private:
     }
 };
 
+// A request for a window of that size: 32-bit colour, a 16-bit depth buffer.
+inline OvDisplaySettings windowedSettings(unsigned width, unsigned height) {
+    OvDisplaySettings s;
+    s.width = width;
+    s.height = height;
+    s.bitsPerPixel = 32;
+    s.windowed = true;
+    s.depthBits = 16;
+    return s;
+}
+
 using OvProc = void (*)();
 
 class IOvContext {

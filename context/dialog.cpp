@@ -37,6 +37,28 @@ unsigned OvContextDialog::readNumber(int id) {
     return static_cast<unsigned>(parseInteger(text));
 }
 
+bool OvContextDialog::readSize(int id, const char* what, unsigned minimum, unsigned& value) {
+    char text[2048];
+    view->getItemText(id, text, sizeof text);
+    if (text[0] == '\0') {
+        formatString(text, sizeof text, "You must specify the %s of the window.", what);
+        view->showBox(text, OV_BOX_ICONWARNING);
+        view->setFocus(id);
+        return false;
+    }
+    value = readNumber(id);
+    if (value < minimum) {
+        formatString(text, sizeof text, "The window %s needs to be at least %u.", what, minimum);
+        view->showBox(text, OV_BOX_ICONWARNING);
+        formatString(text, sizeof text, "%u", minimum);
+        view->setItemText(id, text);
+        view->selectAllText(id);
+        view->setFocus(id);
+        return false;
+    }
+    return true;
+}
+
 bool OvContextDialog::onInitDialog() {
     char text[2048];
     for (OvDisplayMode* mode = modes->getFirst(); mode; mode = mode->getNext()) {
@@ -81,38 +103,9 @@ bool OvContextDialog::onCommand(int control, int notifyCode) {
         break;
     case OV_DIALOG_OK:
         if (view->isChecked(OV_ID_WINDOWED_RADIO)) {
-            view->getItemText(OV_ID_WIDTH_EDIT, text, sizeof text);
-            if (text[0] == '\0') {
-                view->showBox("You must specify the width of the window.", OV_BOX_ICONWARNING);
-                view->setFocus(OV_ID_WIDTH_EDIT);
-                return true;
-            }
-            unsigned width = readNumber(OV_ID_WIDTH_EDIT);
-            if (width < 320) {
-                formatString(text, sizeof text, "The window width needs to be at least %u.", 320u);
-                view->showBox(text, OV_BOX_ICONWARNING);
-                formatString(text, sizeof text, "%u", 320u);
-                view->setItemText(OV_ID_WIDTH_EDIT, text);
-                view->selectAllText(OV_ID_WIDTH_EDIT);
-                view->setFocus(OV_ID_WIDTH_EDIT);
-                return true;
-            }
-            view->getItemText(OV_ID_HEIGHT_EDIT, text, sizeof text);
-            if (text[0] == '\0') {
-                view->showBox("You must specify the height of the window.", OV_BOX_ICONWARNING);
-                view->setFocus(OV_ID_HEIGHT_EDIT);
-                return true;
-            }
-            unsigned height = readNumber(OV_ID_HEIGHT_EDIT);
-            if (height < 240) {
-                formatString(text, sizeof text, "The window height needs to be at least %u.", 240u);
-                view->showBox(text, OV_BOX_ICONWARNING);
-                formatString(text, sizeof text, "%u", 240u);
-                view->setItemText(OV_ID_HEIGHT_EDIT, text);
-                view->selectAllText(OV_ID_HEIGHT_EDIT);
-                view->setFocus(OV_ID_HEIGHT_EDIT);
-                return true;
-            }
+            unsigned width = 0, height = 0;
+            if (!readSize(OV_ID_WIDTH_EDIT, "width", 320, width)) return true;
+            if (!readSize(OV_ID_HEIGHT_EDIT, "height", 240, height)) return true;
             chosen.width = width;
             chosen.height = height;
             chosen.bitsPerPixel = 16;

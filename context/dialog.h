@@ -85,6 +85,9 @@ public:
 
 private:
     unsigned readNumber(int id);
+    // Reads a window size field; a missing or too small value is answered with
+    // its warning, the minimum filled in and selected, and false.
+    bool readSize(int id, const char* what, unsigned minimum, unsigned& value);
     OvDisplayMode chosen;
     const OvList<OvDisplayMode>* modes;
 };

@@ -9,3 +9,10 @@ float demoAspect() {
     return static_cast<float>(static_cast<unsigned>(context->getWidth())) /
            static_cast<float>(static_cast<unsigned>(context->getHeight()));
 }
+
+bool takeLight(IOvLight*& light, const char* effectName) {
+    IOvLight* made = demoEngine()->createLight(effectName);
+    if (made != light) delete light;
+    light = made;
+    return light != nullptr;
+}

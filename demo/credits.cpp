@@ -64,10 +64,7 @@ bool DemoCredits::init() {
     textMaterial->setTextureMode(GL_REPLACE);
     delete burstMaterial;
     burstMaterial = blendedMaterial("credits bomb");
-    IOvLight* made = engine->createLight(getName());
-    if (made != light) delete light;
-    light = made;
-    if (!light) return false;
+    if (!takeLight(light, getName())) return false;
     const float ambient[4] = {0.4f, 0.4f, 0.4f, 0}, diffuse[4] = {0.7f, 0.7f, 0.7f, 0};
     light->setAmbient(ambient);
     light->setDiffuse(diffuse);

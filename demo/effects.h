@@ -231,3 +231,6 @@ IOvDisplay* demoDisplay();
 IOvEngine* demoEngine();
 // The window's aspect: width / height of the display's context, as floats.
 float demoAspect();
+// Gives an effect its light, named after it (replacing and destroying one it
+// held); false when the engine cannot make it.
+bool takeLight(IOvLight*& light, const char* effectName);

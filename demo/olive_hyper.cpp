@@ -29,10 +29,7 @@ bool DemoOlive::init() {
     IOvMaterial* material = engine->findMaterial("olive");
     if (!material) return false;
     material->setShadeModel(GL_SMOOTH);
-    IOvLight* made = engine->createLight(getName());
-    if (made != light) delete light;
-    light = made;
-    return light != nullptr;
+    return takeLight(light, getName());
 }
 
 bool DemoOlive::notify(int attribute, const char* value) {
@@ -74,10 +71,7 @@ bool DemoHyper::init() {
         letters[i] = engine->findMesh(name.getText());
         if (!letters[i]) return false;
     }
-    IOvLight* made = engine->createLight(getName());
-    if (made != light) delete light;
-    light = made;
-    return light != nullptr;
+    return takeLight(light, getName());
 }
 
 bool DemoHyper::notify(int attribute, const char*) {

@@ -26,10 +26,7 @@ bool DemoOrgan::init() {
     if (!white) return false;
     green = demoEngine()->findMesh("greencube");
     if (!green) return false;
-    IOvLight* made = demoEngine()->createLight(getName());
-    if (made != light) delete light;
-    light = made;
-    return light != nullptr;
+    return takeLight(light, getName());
 }
 
 bool DemoOrgan::notify(int attribute, const char* value) {

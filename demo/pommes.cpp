@@ -35,10 +35,7 @@ bool DemoPommes::init() {
     IOvMaterial* bas = engine->findMaterial("pommesbas");
     if (!bas) return false;
     for (int i = 0; i < 4; ++i) base[i] = bas->getDiffuse()[i];
-    IOvLight* made = engine->createLight(getName());
-    if (made != light) delete light;
-    light = made;
-    return light != nullptr;
+    return takeLight(light, getName());
 }
 
 bool DemoPommes::notify(int attribute, const char* value) {

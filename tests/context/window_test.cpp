@@ -34,12 +34,7 @@ protected:
         if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
         ASSERT_TRUE(createStorage(nullptr));
         ASSERT_TRUE(createServer());
-        OvDisplaySettings settings;
-        settings.width = 640;
-        settings.height = 480;
-        settings.bitsPerPixel = 32;
-        settings.windowed = true;
-        settings.depthBits = 16;
+        OvDisplaySettings settings = windowedSettings(640, 480);
         display = createDisplay(&settings);
         ASSERT_NE(display, nullptr);
         display->getContext()->setTitle("Saltglass");

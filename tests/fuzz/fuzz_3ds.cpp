@@ -16,11 +16,7 @@ IOvDisplay* setUp() {
     createStorage(nullptr);
     createServer();
     setPlatform(getHeadlessPlatform());
-    OvDisplaySettings s;
-    s.width = 64;
-    s.height = 64;
-    s.bitsPerPixel = 32;
-    s.windowed = true;
+    OvDisplaySettings s = windowedSettings(64, 64);
     return createDisplay(&s);
 }
 }  // namespace

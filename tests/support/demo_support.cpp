@@ -13,6 +13,7 @@
 #include "storage/storage.h"
 #include "system/system.h"
 #include "tests/support/gl_support.h"
+#include "tools/png/png_write.h"
 
 std::string buildFolder() { return OV_BUILD_DIR; }
 
@@ -25,12 +26,7 @@ void DemoTest::SetUp() {
     ASSERT_TRUE(createStorage(nullptr));
     ASSERT_TRUE(createServer());
     ASSERT_TRUE(createSystem());
-    OvDisplaySettings settings;
-    settings.width = 640;
-    settings.height = 480;
-    settings.bitsPerPixel = 32;
-    settings.windowed = true;
-    settings.depthBits = 16;
+    OvDisplaySettings settings = windowedSettings(640, 480);
     app = openDemo(&settings);
     ASSERT_NE(app, nullptr) << errors.logText();
     errors.clearBoxes();
@@ -76,11 +72,16 @@ bool DemoTest::differsIn(int x0, int y0, int x1, int y1, std::array<unsigned cha
 }
 
 void DemoTest::saveFrame(const std::string& name) {
-    std::vector<unsigned char> rows(640 * 480 * 3), flipped(640 * 480 * 3);
+    std::vector<unsigned char> rows(640 * 480 * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    for (int y = 0; y < 480; ++y) std::copy_n(rows.data() + (479 - y) * 640 * 3, 640 * 3, flipped.data() + y * 640 * 3);
     std::string dir = std::string(OV_BUILD_DIR) + "/test-frames";
     mkdir(dir.c_str(), 0777);
-    writePng(dir + "/" + name + ".png", 640, 480, 2, 8, flipped.data());
+    PngImage image;
+    image.width = 640;
+    image.height = 480;
+    image.colorType = 2;
+    image.rows = rows.data();
+    image.bottomUp = true;
+    writePngFile(dir + "/" + name + ".png", image);
 }

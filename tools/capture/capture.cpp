@@ -3,7 +3,6 @@
 // frame, its marks recorded as the audio thread would), and writes PNG frames, a
 // WAV file and, with ffmpeg, an MP4 video. The same arguments give the same files.
 #include <GL/gl.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +21,7 @@
 #include "demo/demo_app.h"
 #include "music/music.h"
 #include "system/system.h"
+#include "tools/png/png_write.h"
 
 namespace {
 const char* kUsage =
@@ -135,27 +135,6 @@ private:
     uint32_t bytes = 0;
 };
 
-bool writeFramePng(const std::string& path, unsigned w, unsigned h, const std::vector<unsigned char>& bottomUp) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_compression_level(png, 3);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (unsigned y = 0; y < h; ++y) png_write_row(png, bottomUp.data() + static_cast<size_t>(h - 1 - y) * w * 3);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
-}
-
 struct Capture {
     Options options;
     unsigned long long frame = 0;  // the frame about to be made
@@ -185,7 +164,14 @@ struct Capture {
         if (!options.frames.empty()) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame%05llu.png", written);
-            if (!writeFramePng(options.frames + name, options.width, options.height, pixels)) failed = true;
+            PngImage image;
+            image.width = options.width;
+            image.height = options.height;
+            image.colorType = 2;  // RGB
+            image.rows = pixels.data();
+            image.bottomUp = true;
+            image.compression = 3;
+            if (!writePngFile(options.frames + name, image)) failed = true;
         }
         if (encoder && std::fwrite(pixels.data(), 1, pixels.size(), encoder) != pixels.size()) failed = true;
         ++written;
@@ -261,12 +247,7 @@ int main(int argc, char** argv) {
     setFixedRandomSeed(1);
     if (!startUp(argc, argv)) return -1;
 
-    OvDisplaySettings settings;
-    settings.width = o.width;
-    settings.height = o.height;
-    settings.bitsPerPixel = 32;
-    settings.windowed = true;
-    settings.depthBits = 16;
+    OvDisplaySettings settings = windowedSettings(o.width, o.height);
     DemoApp* app = openDemo(&settings);
     int result = 0;
     if (!app) {

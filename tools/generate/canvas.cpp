@@ -1,12 +1,11 @@
 #include "tools/generate/canvas.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "tools/generate/font5x7.h"
+#include "tools/png/png_write.h"
 
 Colour rgb(unsigned hex, float alpha) {
     return {((hex >> 16) & 255) / 255.0f, ((hex >> 8) & 255) / 255.0f, (hex & 255) / 255.0f, alpha};
@@ -83,25 +82,13 @@ std::vector<unsigned char> Canvas::bytes() const {
 }
 
 bool Canvas::savePng(const std::string& path) const {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
     std::vector<unsigned char> data = bytes();
-    for (int y = 0; y < h; ++y) png_write_row(png, data.data() + static_cast<size_t>(y) * w * 4);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    PngImage image;
+    image.width = static_cast<unsigned>(w);
+    image.height = static_cast<unsigned>(h);
+    image.rows = data.data();
+    image.compression = 9;
+    return writePngFile(path, image);
 }
 
 float circleDistance(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
