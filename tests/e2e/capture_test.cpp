@@ -150,3 +150,17 @@ TEST(Capture, BadArgumentsGiveTheUsage) {
         EXPECT_NE(err.find("usage: saltglass-capture"), std::string::npos) << args;
     }
 }
+
+TEST(Capture, VideoNeedsFfmpegAndSaysSo) {
+    DemoFolder folder;
+    std::string err;
+    bool have = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
+    int status = folder.run("--size 160x120 --fps 10 --to 1 --video out.mp4", &err);
+    if (have) {
+        EXPECT_EQ(status, 0) << err;
+        EXPECT_GT(fs::file_size(folder.dir.file("out.mp4")), 1000u);
+    } else {
+        EXPECT_EQ(status, 255);
+        EXPECT_NE(err.find("ffmpeg is not installed"), std::string::npos) << err;
+    }
+}
