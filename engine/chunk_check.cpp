@@ -35,9 +35,11 @@ struct Reader {
     }
 };
 
+// lib3ds makes a node with every field zero: a node whose chunks name no id or
+// no parent has id 0 and parent 0, and so is its own parent.
 struct Node {
-    int id = NO_PARENT;
-    int parent = NO_PARENT;
+    int id = 0;
+    int parent = 0;
 };
 
 class Checker {
@@ -226,7 +228,6 @@ private:
     bool nodesAreSane() {
         std::map<int, int> parentOf;
         for (const Node& n : nodes) {
-            if (n.id == NO_PARENT) continue;
             if (!parentOf.emplace(n.id, n.parent).second) return fail("two keyframe nodes share an id");
         }
         for (const Node& n : nodes) {

@@ -181,3 +181,21 @@ TEST_F(ImportTest, RealScenesFromElsewhere) {
     EXPECT_GE(refused, 2);
     std::printf("real scenes: %d imported, %d refused\n", imported, refused);
 }
+
+// Files the fuzzer found to crash lib3ds: each is refused before lib3ds reads it.
+TEST_F(ImportTest, FuzzerFindingsAreRefused) {
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"node_is_own_parent.3ds", "a keyframe node is its own parent"},
+    };
+    for (const Case& c : cases) {
+        std::string path = std::string(OV_SOURCE_DIR) + "/tests/engine/fixtures/" + c.file;
+        size_t before = errors.logText().size();
+        EXPECT_TRUE(engine->loadScene(path.c_str())) << c.file;
+        EXPECT_EQ(errors.logText().substr(before),
+                  std::string("Module: Engine\r\nScene refused before reading: ") + c.why + "\r\n");
+    }
+}
