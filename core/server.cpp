@@ -30,7 +30,13 @@ OvMessage::OvMessage(int id_, int target_, int source_, const void* data, unsign
 OvMessage::~OvMessage() { delete[] payload; }
 
 OvServer::~OvServer() {
-    objects.destroyAll();
+    // Oldest first: an owner registers before what it owns (the display before
+    // its context), so deleting the owner first lets it delete its own objects,
+    // which then leave the registry, and nothing is deleted twice.
+    while (OvServerObject* object = objects.getFirst()) {
+        while (object->getNext()) object = object->getNext();
+        delete object;
+    }
     queue.destroyAll();
 }
 

@@ -103,5 +103,6 @@ public:
 IOvServer* getServer();
 // Creates the singleton unless one exists; true when one exists afterwards.
 bool createServer();
-// Deletes every object still registered and every message still queued.
+// Deletes every object still registered (the oldest first, so that owners go
+// before what they own) and every message still queued.
 void destroyServer();

@@ -130,6 +130,19 @@ TEST_F(ServerTest, DynamicIdsAndServerDestructionDeletesWhatIsLeft) {
     a->post(OV_MSG_QUIT, OV_TARGET_ALL);
     gTrace.clear();
     destroyServer();
-    EXPECT_EQ(gTrace, (std::vector<std::string>{"1001:deleted", "1000:deleted"}));
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"1000:deleted", "1001:deleted"})) << "the oldest first";
+    ASSERT_TRUE(createServer());
+}
+
+TEST_F(ServerTest, ObjectsOwnedByRegisteredObjectsAreDeletedOnce) {
+    struct Owner : Recorder {
+        Owner() : Recorder(90) { owned = new Recorder(91); }
+        ~Owner() override { delete owned; }
+        Recorder* owned;
+    };
+    new Owner();
+    gTrace.clear();
+    destroyServer();  // ASan would see a second delete of the owned object
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"91:deleted", "90:deleted"}));
     ASSERT_TRUE(createServer());
 }
