@@ -119,6 +119,16 @@ private:
             return end - at >= 12 || fail("a light is cut off");
         case N_CAMERA:
             return end - at >= 32 || fail("a camera is cut off");
+        // Chunks whose payload lib3ds reads as names of at most 63 characters: a
+        // longer one makes it stop in the middle of the file.
+        case 0xA000:  // material name
+        case 0xA300:  // map file name
+        case 0xB011:  // instance name
+        case 0x1100:  // background bitmap
+        case 0x4656:  // spotlight projector
+            return r.stringEnd(at, end) != 0 || fail("a name is too long or not terminated");
+        case 0xB00A:  // keyframer header: revision, then the file name
+            return (end - at >= 2 && r.stringEnd(at + 2, end) != 0) || fail("a keyframer header is cut off");
         case NODE_ID:
             if (parent < 0xB001 || parent > 0xB007) return true;
             if (end - at < 2) return fail("a node id is cut off");
@@ -182,6 +192,12 @@ private:
                 }
             } else if (id == SMOOTH_GROUP) {
                 if (faces * 4u > stop - body) return fail("smoothing groups are shorter than the face list");
+            } else if (id == 0x4190) {  // box map: six material names
+                size_t p = body;
+                for (int i = 0; i < 6; ++i) {
+                    p = r.stringEnd(p, stop);
+                    if (!p) return fail("a box map is cut off");
+                }
             } else if (depth + 1 > kMaxDepth) {
                 return fail("chunks nested too deeply");
             }
