@@ -12,8 +12,9 @@ const char* kModule = "Display";
 void readFromStream(png_structp png, png_bytep data, png_size_t length) {
     IOvStream* stream = static_cast<IOvStream*>(png_get_io_ptr(png));
     unsigned got = stream->read(data, static_cast<unsigned>(length));
-    // libpng's own checks fail on what a short read leaves; never hand it stale bytes.
-    if (got < length) std::memset(data + got, 0, length - got);
+    // Past the end of the data: stop here. (Handing libpng zeros instead would let
+    // a chunk that claims gigabytes be read, and checked, a kilobyte at a time.)
+    if (got < length) png_error(png, "Read past the end of the data.");
 }
 
 // Reports once, then ends the decoding at the recovery point.

@@ -137,3 +137,12 @@ TEST_F(PngTest, ConformanceSuite) {
     EXPECT_EQ(accepted, 79);
     EXPECT_EQ(rejected + corrupt, 96);
 }
+
+// Found by the fuzzer: an 8 x 8 image whose chunk claims far more bytes than the
+// file holds took minutes to refuse; it is refused at the end of the data.
+TEST_F(PngTest, AChunkLongerThanTheFileIsRefusedAtOnce) {
+    EXPECT_EQ(load(std::string(OV_SOURCE_DIR) + "/tests/display/fixtures/huge_chunk.png"), nullptr);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_NE(errors.logText().find("libpng reported an error.\r\nRead past the end of the data."), std::string::npos)
+        << errors.logText();
+}
