@@ -45,6 +45,7 @@ struct Run {
     std::vector<std::string> scenes;  // the scene shown in each frame
     std::vector<char> created;        // an effect appeared in this frame
     std::string previous;
+    std::vector<float> audio;
 
     static void hook(void* self) { static_cast<Run*>(self)->step(); }
     void step() {
@@ -60,7 +61,7 @@ struct Run {
             previous = scene;
         }
         unsigned long long until = (frame + 1) * 44100ull / fps;
-        std::vector<float> audio((until - samples) * 2);
+        audio.resize((until - samples) * 2);
         getSystem()->getMusic()->render(audio.data(), static_cast<unsigned>(until - samples));
         samples = until;
         gVirtual = 1000.0 + static_cast<double>(frame) / fps;
@@ -95,9 +96,7 @@ double emptyFrame(unsigned w, unsigned h) {
 
 int main(int argc, char** argv) {
     std::string jsonPath = argc > 1 ? argv[1] : "bench-capture.json";
-    setMessageBox([](const char* c, const char* t, unsigned s) {
-        return (s & OV_BOX_BUTTONS_MASK) == OV_BOX_YESNO ? int(OV_BOX_RESULT_YES) : standardErrorBox(c, t, s);
-    });
+    setMessageBox(unattendedBox);
     setPlatform(getHeadlessPlatform());
     setAudioOutput(OV_AUDIO_MANUAL);
     setClockSource(virtualClock);

@@ -11,12 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "context/platform.h"
-#include "core/error.h"
-#include "core/message_box.h"
-#include "core/server.h"
-#include "display/display_create.h"
-#include "storage/storage.h"
+#include "bench/bench_support.h"
+
 
 namespace {
 double now() {
@@ -101,13 +97,8 @@ int main(int argc, char** argv) {
     }
     std::sort(files.begin(), files.end());
 
-    if (!createError() || !createStorage(nullptr) || !createServer()) return 1;
-    // Continue on the software renderer without asking.
-    setMessageBox([](const char*, const char*, unsigned) { return int(OV_BOX_RESULT_YES); });
-    setPlatform(getHeadlessPlatform());
-    OvDisplaySettings settings = windowedSettings(640, 480);
-    IOvDisplay* display = createDisplay(&settings);
-    if (!display) return 1;
+    BenchSession session;
+    IOvDisplay* display = session.openDisplay(640, 480);
 
     std::vector<std::vector<unsigned char>> contents;
     size_t fileBytes = 0;
@@ -154,9 +145,6 @@ int main(int argc, char** argv) {
     std::printf("texture load (decode + mipmapped upload) of %d images: %.1f ms\n", uploaded, upload * 1000);
 
     delete display;
-    destroyServer();
-    destroyStorage();
-    destroyError();
     if (!scratch.empty()) std::filesystem::remove_all(scratch);
     return 0;
 }

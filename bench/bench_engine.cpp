@@ -12,13 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "context/platform.h"
-#include "core/error.h"
-#include "core/message_box.h"
-#include "core/server.h"
-#include "display/display_create.h"
+#include "bench/bench_support.h"
 #include "engine/engine.h"
-#include "storage/storage.h"
 #include "tools/scene/scene_writer.h"
 
 namespace {
@@ -64,12 +59,8 @@ int main(int argc, char** argv) {
             files.push_back(std::string("data/") + name + ".3ds");
         }
     }
-    if (!createError() || !createStorage(nullptr) || !createServer()) return 1;
-    setMessageBox([](const char*, const char*, unsigned) { return int(OV_BOX_RESULT_YES); });
-    setPlatform(getHeadlessPlatform());
-    OvDisplaySettings settings = windowedSettings(640, 480);
-    IOvDisplay* display = createDisplay(&settings);
-    if (!display) return 1;
+    BenchSession session;
+    IOvDisplay* display = session.openDisplay(640, 480);
 
     const int rounds = 20;
     double plain = 0, ours = 0;
@@ -129,8 +120,5 @@ int main(int argc, char** argv) {
     }
     delete engine;
     delete display;
-    destroyServer();
-    destroyStorage();
-    destroyError();
     return 0;
 }

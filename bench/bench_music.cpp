@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
-#include "core/server.h"
+#include "bench/bench_support.h"
 #include "music/music.h"
-#include "storage/storage.h"
 
 namespace {
 double childCpuSeconds() {
@@ -26,7 +24,7 @@ double childCpuSeconds() {
 
 int main(int argc, char** argv) {
     std::string path = argc > 1 ? argv[1] : "data/music.xm";
-    if (!createError() || !createStorage(nullptr) || !createServer()) return 1;
+    BenchSession session;
     setAudioOutput(OV_AUDIO_MANUAL);
     IOvStream* stream = getStorage()->openFile(path.c_str());
     if (!stream) {
@@ -73,8 +71,5 @@ int main(int argc, char** argv) {
     } else {
         std::printf("  openmpt123 is not installed or failed: no ratio\n");
     }
-    destroyServer();
-    destroyStorage();
-    destroyError();
     return 0;
 }

@@ -26,3 +26,8 @@ int standardErrorBox(const char* caption, const char* text, unsigned style) {
     std::fflush(stderr);
     return (style & OV_BOX_BUTTONS_MASK) == OV_BOX_YESNO ? OV_BOX_RESULT_YES : OV_BOX_RESULT_OK;
 }
+
+int unattendedBox(const char* caption, const char* text, unsigned style) {
+    if ((style & OV_BOX_BUTTONS_MASK) == OV_BOX_YESNO) return OV_BOX_RESULT_YES;
+    return standardErrorBox(caption, text, style);
+}

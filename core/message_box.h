@@ -32,3 +32,6 @@ OvMessageBoxFunction setMessageBox(OvMessageBoxFunction box);
 int showMessageBox(const char* caption, const char* text, unsigned style);
 // The standard-error box: prints caption and text, returns OK or Yes.
 int standardErrorBox(const char* caption, const char* text, unsigned style);
+// For runs nobody watches (capture, benchmarks): questions are answered yes
+// without asking; other boxes go to standard error.
+int unattendedBox(const char* caption, const char* text, unsigned style);

@@ -1,3 +1,6 @@
+#include <GL/gl.h>
+#include <GL/glu.h>
+
 #include "demo/effects.h"
 #include "system/system.h"
 
@@ -15,4 +18,26 @@ bool takeLight(IOvLight*& light, const char* effectName) {
     if (made != light) delete light;
     light = made;
     return light != nullptr;
+}
+
+void pushPerspective(float fovy) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(fovy, demoAspect(), 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void pushOverlay(float left, float right, float bottom, float top) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluOrtho2D(left, right, bottom, top);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void popProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }

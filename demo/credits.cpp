@@ -1,5 +1,4 @@
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -126,11 +125,7 @@ bool DemoCredits::render(IOvCanvas* canvas) {
         burst.render();
     }
 
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, 10, 10, 0);
-    glMatrixMode(GL_MODELVIEW);
+    pushOverlay(0, 10, 10, 0);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
@@ -172,8 +167,6 @@ bool DemoCredits::render(IOvCanvas* canvas) {
         }
     }
     glPopAttrib();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    popProjection();
     return true;
 }

@@ -231,6 +231,11 @@ IOvDisplay* demoDisplay();
 IOvEngine* demoEngine();
 // The window's aspect: width / height of the display's context, as floats.
 float demoAspect();
+// Effects that draw with a projection of their own push it over the script's and
+// pop it again; the matrix mode is the modelview afterwards in both cases.
+void pushPerspective(float fovy);
+void pushOverlay(float left, float right, float bottom, float top);
+void popProjection();
 // Gives an effect its light, named after it (replacing and destroying one it
 // held); false when the engine cannot make it.
 bool takeLight(IOvLight*& light, const char* effectName);

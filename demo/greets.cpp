@@ -1,5 +1,4 @@
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -61,11 +60,7 @@ bool DemoGreets::update(float dt) {
 }
 
 bool DemoGreets::render(IOvCanvas* canvas) {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, 10, 0, 10);
-    glMatrixMode(GL_MODELVIEW);
+    pushOverlay(0, 10, 0, 10);
     glPushMatrix();
     glLoadIdentity();
     material->apply();
@@ -103,9 +98,7 @@ bool DemoGreets::render(IOvCanvas* canvas) {
             sign.draw();
         }
     }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    popProjection();
     glPopMatrix();
     return true;
 }

@@ -1,5 +1,4 @@
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -97,11 +96,7 @@ float DemoLens::faceHeight() const {
 }
 
 bool DemoLens::render(IOvCanvas* canvas) {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(0, 1, 0, 1);
-    glMatrixMode(GL_MODELVIEW);
+    pushOverlay(0, 1, 0, 1);
     lensCanvas->begin();
     drawSymbols();
     lensCanvas->end();
@@ -133,8 +128,6 @@ bool DemoLens::render(IOvCanvas* canvas) {
     faceMaterial->apply();
     bob.draw();
     glPopAttrib();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    popProjection();
     return true;
 }

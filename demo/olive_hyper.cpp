@@ -1,5 +1,4 @@
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -93,11 +92,7 @@ bool DemoHyper::update(float dt) {
 
 bool DemoHyper::render(IOvCanvas*) {
     light->enable();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluPerspective(60, demoAspect(), 1, 1000);
-    glMatrixMode(GL_MODELVIEW);
+    pushPerspective(60);
     for (int i = 0; i < kLetters; ++i) {
         glPushMatrix();
         if (i < 5) glTranslatef(static_cast<float>(4 * i - 8), 3, -15);
@@ -106,9 +101,7 @@ bool DemoHyper::render(IOvCanvas*) {
         letters[i]->render();
         glPopMatrix();
     }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    popProjection();
     light->disable();
     return true;
 }

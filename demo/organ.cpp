@@ -1,5 +1,4 @@
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -50,11 +49,7 @@ bool DemoOrgan::update(float dt) {
 
 bool DemoOrgan::render(IOvCanvas*) {
     light->enable();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluPerspective(60, demoAspect(), 1, 1000);
-    glMatrixMode(GL_MODELVIEW);
+    pushPerspective(60);
     glPushMatrix();
     glRotatef(3 * std::sin(getAge()), 0, 1, 0);
     for (int i = 0; i < 6; ++i) {
@@ -65,9 +60,7 @@ bool DemoOrgan::render(IOvCanvas*) {
         glPopMatrix();
     }
     glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    popProjection();
     light->disable();
     return true;
 }

@@ -1,5 +1,4 @@
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -71,18 +70,12 @@ bool DemoPommes::update(float seconds) {
 
 bool DemoPommes::render(IOvCanvas*) {
     light->enable();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluPerspective(90, demoAspect(), 1, 1000);
-    glMatrixMode(GL_MODELVIEW);
+    pushPerspective(90);
     glPushMatrix();
     glTranslatef(0, 0, -23);
     glRotatef(15 * std::sin(4 * (getAge() - lastFlash)), axis[0], axis[1], axis[2]);
     mesh->render();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    popProjection();
     glPopMatrix();
     light->disable();
     return true;

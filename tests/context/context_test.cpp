@@ -13,15 +13,6 @@
 #include "tests/support/test_support.h"
 
 namespace {
-struct Recorder : OvServerObject {
-    explicit Recorder(int id) : OvServerObject(id) {}
-    bool receive(IOvMessage* m) override {
-        ids.push_back(m->getId());
-        return true;
-    }
-    std::vector<int> ids;
-};
-
 class ContextTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,7 +61,7 @@ TEST_F(ContextTest, CreatedContextHasTitleSizeExtensionsAndEntryPoints) {
 }
 
 TEST_F(ContextTest, PendingGlErrorAtEndFrameIsReportedOnceAndQuitIsPosted) {
-    Recorder all(70);
+    MessageRecorder all(70);
     IOvContext* context = createContext(settings, OV_ID_DISPLAY);
     ASSERT_NE(context, nullptr);
     errors.clearBoxes();

@@ -18,14 +18,8 @@
 #include "tests/support/x_support.h"
 
 namespace {
-struct Recorder : OvServerObject {
-    Recorder() : OvServerObject(90) {}
-    bool receive(IOvMessage* m) override {
-        ids.push_back(m->getId());
-        return true;
-    }
-    int count(int id) const { return static_cast<int>(std::count(ids.begin(), ids.end(), id)); }
-    std::vector<int> ids;
+struct Recorder : MessageRecorder {
+    Recorder() : MessageRecorder(90) {}
 };
 
 class WindowTest : public ::testing::Test {

@@ -109,14 +109,7 @@ TEST_F(DisplayTest, InvisibleObjectsAreUpdatedNotDrawnAndRefusingObjectsAreGoneB
 }
 
 TEST_F(DisplayTest, WindowResizeBecomesDisplayResized) {
-    struct Listener : OvServerObject {
-        Listener() : OvServerObject(50) {}
-        bool receive(IOvMessage* m) override {
-            ids.push_back(m->getId());
-            return true;
-        }
-        std::vector<int> ids;
-    } listener;
+    MessageRecorder listener(50);
     getServer()->send(OV_MSG_WINDOW_RESIZED, OV_ID_DISPLAY, OV_ID_CONTEXT);
     EXPECT_EQ(listener.ids, (std::vector<int>{OV_MSG_DISPLAY_RESIZED}));
 }

@@ -75,21 +75,14 @@ TEST_F(TextureTest, SixteenBitSurfacesBecomeBytesAndMipmapsAreBuilt) {
 }
 
 TEST_F(TextureTest, CacheReturnsTheSameTextureAndReportsADifferingRequest) {
-    struct QuitCounter : OvServerObject {
-        QuitCounter() : OvServerObject(60) {}
-        bool receive(IOvMessage* m) override {
-            quits += m->getId() == OV_MSG_QUIT;
-            return true;
-        }
-        int quits = 0;
-    } counter;
+    MessageRecorder counter(60);
     IOvSurface* surface = display->createSurface(64, 64, GL_UNSIGNED_BYTE, GL_RGBA, nullptr);
     IOvTexture* first = display->createTexture(surface, GL_RGBA, 0, "Cached");
     EXPECT_EQ(display->createTexture(surface, GL_RGBA, OV_TEXTURE_MIPMAPS, "CACHED"), first);
     EXPECT_EQ(errors.logText(), "");
     EXPECT_EQ(display->createTexture(surface, GL_RGB, 0, "cached"), nullptr);
     EXPECT_EQ(errors.logText(), "Module: Display\r\nTexture specification differs in cache request.\r\n");
-    EXPECT_EQ(counter.quits, 1);
+    EXPECT_EQ(counter.count(OV_MSG_QUIT), 1);
     delete surface;
 }
 

@@ -19,13 +19,8 @@
 
 namespace {
 // Collects the signal bytes broadcast to it, in order of arrival.
-struct SignalRecorder : OvServerObject {
-    SignalRecorder() : OvServerObject(80) {}
-    bool receive(IOvMessage* m) override {
-        if (m->getId() == OV_MSG_SIGNAL) values.push_back(*static_cast<const unsigned char*>(m->getData()));
-        return true;
-    }
-    std::vector<int> values;
+struct SignalRecorder : MessageRecorder {
+    SignalRecorder() : MessageRecorder(80) {}
 };
 
 XmInstrument sine() {
@@ -98,10 +93,10 @@ TEST_F(MusicTest, MarksOfOneUpdateArriveNewestFirst) {
     SignalRecorder recorder;
     music->play();
     play(0.2);  // a row lasts 0.06 s
-    EXPECT_EQ(recorder.values, (std::vector<int>{7, 5}));
-    recorder.values.clear();
+    EXPECT_EQ(recorder.signals, (std::vector<int>{7, 5}));
+    recorder.signals.clear();
     play(0.01);
-    EXPECT_TRUE(recorder.values.empty()) << "no mark, no message";
+    EXPECT_TRUE(recorder.signals.empty()) << "no mark, no message";
 }
 
 TEST_F(MusicTest, RepeatsFireAgainAndJumpsSkip) {
@@ -117,7 +112,7 @@ TEST_F(MusicTest, RepeatsFireAgainAndJumpsSkip) {
     SignalRecorder recorder;
     music->play();
     for (int i = 0; i < 40; ++i) play(0.05);
-    EXPECT_EQ(recorder.values, (std::vector<int>{3, 3, 1, 3}));
+    EXPECT_EQ(recorder.signals, (std::vector<int>{3, 3, 1, 3}));
 }
 
 TEST_F(MusicTest, FastestSongLosesNoRowAndSaysNothingAtTheEnd) {
@@ -129,8 +124,8 @@ TEST_F(MusicTest, FastestSongLosesNoRowAndSaysNothingAtTheEnd) {
     std::vector<int> all;
     for (int i = 0; i < 200; ++i) {  // 3.2 s: well past the 0.63 s song
         play(0.016);
-        all.insert(all.end(), recorder.values.rbegin(), recorder.values.rend());
-        recorder.values.clear();
+        all.insert(all.end(), recorder.signals.rbegin(), recorder.signals.rend());
+        recorder.signals.clear();
     }
     ASSERT_EQ(all.size(), 64u) << ::testing::PrintToString(all);
     for (int r = 0; r < 64; ++r) EXPECT_EQ(all[static_cast<size_t>(r)], r + 1);
@@ -199,7 +194,7 @@ TEST_F(MusicTest, WavStreamSeeksExactlyAndNeverSignals) {
     EXPECT_FLOAT_EQ(music->getTime(), 12.5f);
     play(1.0);
     EXPECT_FLOAT_EQ(music->getTime(), 13.5f);
-    EXPECT_TRUE(recorder.values.empty());
+    EXPECT_TRUE(recorder.signals.empty());
 }
 
 TEST_F(MusicTest, BadFilesAreReportedAndGiveNull) {
@@ -245,7 +240,7 @@ TEST_F(MusicTest, RealModulesWithMarksFromElsewhere) {
     SignalRecorder recorder;
     music->play();
     for (int i = 0; i < 800; ++i) play(0.016);
-    EXPECT_EQ(recorder.values.size(), 2u);
+    EXPECT_EQ(recorder.signals.size(), 2u);
 }
 
 TEST(Mutex, TimedLockGivesUpWhileAnotherThreadHoldsIt) {

@@ -12,17 +12,6 @@
 #include "tests/support/test_support.h"
 #include "tools/xm/xm_writer.h"
 
-namespace {
-struct Counter : OvServerObject {
-    Counter() : OvServerObject(81) {}
-    bool receive(IOvMessage* m) override {
-        signals += m->getId() == OV_MSG_SIGNAL;
-        return true;
-    }
-    int signals = 0;
-};
-}  // namespace
-
 TEST(MusicThreads, MarksCrossFromTheAudioThreadWhileTheMainThreadWorks) {
     ErrorCapture errors;
     TempDir dir;
@@ -44,7 +33,7 @@ TEST(MusicThreads, MarksCrossFromTheAudioThreadWhileTheMainThreadWorks) {
     IOvMusic* music = createMusic(stream);
     delete stream;
     ASSERT_NE(music, nullptr);
-    Counter* counter = new Counter();  // the server deletes what is left registered
+    MessageRecorder* counter = new MessageRecorder(81);  // the server deletes what is left registered
     music->play();
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
     int round = 0;
@@ -60,7 +49,7 @@ TEST(MusicThreads, MarksCrossFromTheAudioThreadWhileTheMainThreadWorks) {
     }
     delete music;
     // About 100 rows a second at the real-time rate.
-    EXPECT_GT(counter->signals, 80);
+    EXPECT_GT(counter->count(OV_MSG_SIGNAL), 80);
     delete counter;
     destroyServer();
     destroyStorage();

@@ -81,3 +81,17 @@ std::string fixturesPath() {
     std::string path = configured && *configured ? configured : OV_SOURCE_DIR "/../shared/fixtures";
     return std::filesystem::is_directory(path) ? path : std::string();
 }
+
+bool MessageRecorder::receive(IOvMessage* message) {
+    ids.push_back(message->getId());
+    if (message->getId() == OV_MSG_SIGNAL && message->getSize() == 1) {
+        signals.push_back(*static_cast<const unsigned char*>(message->getData()));
+    }
+    return true;
+}
+
+int MessageRecorder::count(int messageId) const {
+    int n = 0;
+    for (int id : ids) n += id == messageId;
+    return n;
+}

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/server.h"
+
 // A fresh folder under $TMPDIR or /tmp, removed with everything in it.
 class TempDir {
 public:
@@ -48,3 +50,14 @@ private:
 
 // Where ../shared/fixtures lives, or "" when it is absent.
 std::string fixturesPath();
+
+// Registers with the server under an id and records every message it receives
+// (the server must exist; it deletes a recorder still registered when it goes).
+class MessageRecorder : public OvServerObject {
+public:
+    explicit MessageRecorder(int id) : OvServerObject(id) {}
+    bool receive(IOvMessage* message) override;
+    int count(int messageId) const;
+    std::vector<int> ids;      // every message id, in order
+    std::vector<int> signals;  // the bytes of OV_MSG_SIGNAL, in order
+};

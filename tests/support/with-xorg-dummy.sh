@@ -14,8 +14,6 @@ Section "Monitor"
   Identifier "monitor"
   HorizSync 5.0-1000.0
   VertRefresh 5.0-200.0
-CONF
-cat >>"$dir/xorg.conf" <<'CONF'
 EndSection
 Section "Screen"
   Identifier "screen"
@@ -30,21 +28,12 @@ EndSection
 CONF
 Xorg -displayfd 3 -config "$dir/xorg.conf" -noreset -nolisten tcp -logfile "$dir/xorg.log" \
   3>"$dir/display" >"$dir/out" 2>&1 &
-xorg=$!
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; kill -0 $xorg 2>/dev/null || break; sleep 0.1; done
+server=$!
+for _ in $(seq 100); do [ -s "$dir/display" ] && break; kill -0 $server 2>/dev/null || break; sleep 0.1; done
 if [ ! -s "$dir/display" ]; then
   echo "with-xorg-dummy: Xorg did not start here; skipping" >&2
   tail -5 "$dir/out" >&2
-  kill $xorg 2>/dev/null; rm -rf "$dir"; exit 77
+  kill $server 2>/dev/null; rm -rf "$dir"; exit 77
 fi
-export DISPLAY=":$(head -n1 "$dir/display")"
-export NO_AT_BRIDGE=1
-openbox >"$dir/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-"$@"
-status=$?
-kill $wm $xorg 2>/dev/null
-wait $wm $xorg 2>/dev/null
-rm -rf "$dir"
-exit $status
+source "$(dirname "$0")/x-session.sh"
+run_in_session "$@"

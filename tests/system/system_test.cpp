@@ -10,15 +10,6 @@
 #include "tests/support/test_support.h"
 
 namespace {
-struct Listener : OvServerObject {
-    Listener() : OvServerObject(60) {}
-    bool receive(IOvMessage* m) override {
-        ids.push_back(m->getId());
-        return true;
-    }
-    std::vector<int> ids;
-};
-
 double gNow = 500.0;
 double clock() { return gNow; }
 
@@ -29,7 +20,7 @@ protected:
         ASSERT_TRUE(createStorage(nullptr));
         ASSERT_TRUE(createServer());
         ASSERT_TRUE(createSystem());
-        listener = new Listener();
+        listener = new MessageRecorder(60);
     }
     void TearDown() override {
         delete listener;
@@ -39,7 +30,7 @@ protected:
         setPlatform(nullptr);
     }
     ErrorCapture errors;
-    Listener* listener = nullptr;
+    MessageRecorder* listener = nullptr;
 };
 }  // namespace
 

@@ -24,15 +24,6 @@ public:
     static IOvDisplay* gDisplay;
 };
 IOvDisplay* Probe::gDisplay = nullptr;
-
-struct QuitCounter : OvServerObject {
-    QuitCounter() : OvServerObject(77) {}
-    bool receive(IOvMessage* m) override {
-        quits += m->getId() == OV_MSG_QUIT;
-        return true;
-    }
-    int quits = 0;
-};
 }  // namespace
 
 class TimelineTest : public HeadlessDisplayTest {
@@ -45,7 +36,7 @@ protected:
         type = new OvEffectTemplate<Probe>("probe");
         ASSERT_TRUE(manager->registerType(type));
         ASSERT_TRUE(type->addAttribute("speed", 1000));
-        quits = new QuitCounter();
+        quits = new MessageRecorder(77);
     }
     void TearDown() override {
         delete quits;
@@ -56,7 +47,7 @@ protected:
     void signal(unsigned char b) { getServer()->sendData(OV_MSG_SIGNAL, OV_TARGET_ALL, OV_ID_MUSIC, &b, 1); }
     OvEffect* manager = nullptr;
     OvEffectTemplate<Probe>* type = nullptr;
-    QuitCounter* quits = nullptr;
+    MessageRecorder* quits = nullptr;
 };
 
 TEST_F(TimelineTest, TimedEventsFireInTimeOrderTiesAsAdded) {
@@ -95,7 +86,7 @@ TEST_F(TimelineTest, NamesDifferingInCaseCollideAndFailuresReportAndQuit) {
     signal(1);
     signal(2);
     EXPECT_EQ(errors.logText(), "Module: Effect\r\nUnable to create effect 'HYPER' of type 'probe'.\r\n");
-    EXPECT_EQ(quits->quits, 1);
+    EXPECT_EQ(quits->count(OV_MSG_QUIT), 1);
 
     struct Case {
         void (*add)(OvEffect*);
@@ -118,10 +109,10 @@ TEST_F(TimelineTest, NamesDifferingInCaseCollideAndFailuresReportAndQuit) {
         manager->createEffect("hyper", "probe", 0);
         c.add(manager);
         size_t before = errors.logText().size();
-        int quitsBefore = quits->quits;
+        int quitsBefore = quits->count(OV_MSG_QUIT);
         signal(3);
         EXPECT_EQ(errors.logText().substr(before), std::string("Module: Effect\r\n") + c.report + "\r\n");
-        EXPECT_EQ(quits->quits, quitsBefore + 1);
+        EXPECT_EQ(quits->count(OV_MSG_QUIT), quitsBefore + 1);
     }
 }
 

@@ -82,12 +82,6 @@ bool parse(int argc, char** argv, Options& o) {
 double gVirtualTime = 1000.0;
 double virtualClock() { return gVirtualTime; }
 
-// Questions are answered yes without asking; other boxes go to standard error.
-int captureBox(const char* caption, const char* text, unsigned style) {
-    if ((style & OV_BOX_BUTTONS_MASK) == OV_BOX_YESNO) return OV_BOX_RESULT_YES;
-    return standardErrorBox(caption, text, style);
-}
-
 class WavWriter {
 public:
     bool open(const std::string& path) {
@@ -147,6 +141,7 @@ struct Capture {
     bool failed = false;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     std::vector<unsigned char> pixels;
+    std::vector<float> audio;
 
     bool selected(unsigned long long k) const {
         double t = static_cast<double>(k) / options.fps;
@@ -187,7 +182,7 @@ struct Capture {
         }
         unsigned long long until = (frame + 1) * 44100ull / options.fps;
         unsigned count = static_cast<unsigned>(until - samples);
-        std::vector<float> audio(count * 2);
+        audio.resize(count * 2);  // one frame of samples, the buffer kept from frame to frame
         getSystem()->getMusic()->render(audio.data(), count);
         if (selected(frame)) wav.write(audio.data(), count);
         samples = until;
@@ -240,7 +235,7 @@ int main(int argc, char** argv) {
                      o.video.c_str());
         return -1;
     }
-    setMessageBox(captureBox);
+    setMessageBox(unattendedBox);
     setPlatform(getHeadlessPlatform());
     setAudioOutput(OV_AUDIO_MANUAL);
     setClockSource(virtualClock);
