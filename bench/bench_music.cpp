@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     std::string path = argc > 1 ? argv[1] : "data/music.xm";
     BenchSession session;
     setAudioOutput(OV_AUDIO_MANUAL);
-    IOvStream* stream = getStorage()->openFile(path.c_str());
+    IOvStream* stream = getStorage()->readFile(path.c_str());
     if (!stream) {
         std::fprintf(stderr, "bench_music: cannot open %s\n", path.c_str());
         return 1;

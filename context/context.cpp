@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "core/error.h"
+#include "core/interrupt.h"
 #include "core/message_box.h"
 
 namespace {
@@ -84,7 +85,14 @@ bool OvContext::create(const OvDisplaySettings& request, int ownerId) {
     if (isSoftwareRenderer()) {
         int answer = showMessageBox("Olvaren", "Unable to accelerate selected OpenGL pixel format. Continue anyway?",
                                     OV_BOX_YESNO | OV_BOX_ICONERROR);
-        if (answer != OV_BOX_RESULT_YES) return fail("Unable to accelerate selected OpenGL pixel format.");
+        if (answer != OV_BOX_RESULT_YES) {
+            // Ctrl-C at the question is a cancel, not a failure to report.
+            if (isInterrupted()) {
+                reset();
+                return false;
+            }
+            return fail("Unable to accelerate selected OpenGL pixel format.");
+        }
     }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -7,6 +7,7 @@
 
 #include "context/dialog.h"
 #include "context/message_box_gtk.h"
+#include "core/interrupt.h"
 #include "core/message_box.h"
 #include "core/string.h"
 #include "resources/icon.h"
@@ -27,7 +28,9 @@ public:
         gtk_window_present(window_());
         result = OV_DIALOG_CANCEL;
         running = true;
+        guint watch = g_timeout_add(100, watchInterrupt, this);
         gtk_main();
+        g_source_remove(watch);
         dialog = nullptr;
         return result;
     }
@@ -108,9 +111,26 @@ private:
             }
         }
     }
-    static gboolean onKey(GtkWidget*, GdkEventKey* event, gpointer user) {
-        if (event->keyval != GDK_KEY_Escape) return FALSE;
-        static_cast<GtkDialogView*>(user)->command(OV_DIALOG_CANCEL, OV_NOTIFY_CLICKED);
+    // Ctrl-C or SIGTERM while the dialog waits: Cancel.
+    static gboolean watchInterrupt(gpointer user) {
+        if (isInterrupted()) static_cast<GtkDialogView*>(user)->command(OV_DIALOG_CANCEL, OV_NOTIFY_CLICKED);
+        return G_SOURCE_CONTINUE;
+    }
+    // Escape is Cancel. Return anywhere but on a button is OK, the default; a
+    // focused button takes Return itself, as on any desktop dialog. The window
+    // sees the key before the focused widget, so the mode list never opens on it.
+    static gboolean onKey(GtkWidget* widget, GdkEventKey* event, gpointer user) {
+        GtkDialogView* self = static_cast<GtkDialogView*>(user);
+        if (event->keyval == GDK_KEY_Escape) {
+            self->command(OV_DIALOG_CANCEL, OV_NOTIFY_CLICKED);
+            return TRUE;
+        }
+        if (event->keyval != GDK_KEY_Return && event->keyval != GDK_KEY_KP_Enter && event->keyval != GDK_KEY_ISO_Enter) {
+            return FALSE;
+        }
+        GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
+        if (focus && GTK_IS_BUTTON(focus) && !GTK_IS_TOGGLE_BUTTON(focus)) return FALSE;
+        self->command(OV_DIALOG_OK, OV_NOTIFY_CLICKED);
         return TRUE;
     }
     // No close box; a close request from the window manager is Cancel.
@@ -188,6 +208,7 @@ private:
         g_signal_connect(ok, "clicked", G_CALLBACK(onButton), this);
         g_signal_connect(cancel, "clicked", G_CALLBACK(onButton), this);
         gtk_widget_set_can_default(ok, TRUE);
+        gtk_style_context_add_class(gtk_widget_get_style_context(ok), GTK_STYLE_CLASS_SUGGESTED_ACTION);
         GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_VERTICAL, 6);
         gtk_box_pack_start(GTK_BOX(buttons), ok, FALSE, FALSE, 0);
         gtk_box_pack_start(GTK_BOX(buttons), cancel, FALSE, FALSE, 0);

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "context/platform.h"
+#include "core/interrupt.h"
 #include "core/message_box.h"
 
 namespace {
@@ -28,6 +30,13 @@ GtkMessageType messageType(unsigned style) {
 void drainEvents() {
     while (gtk_events_pending()) gtk_main_iteration();
 }
+
+// A signal answers the box as its safe button would: No, or OK.
+gboolean watchInterrupt(gpointer dialog) {
+    if (!isInterrupted()) return G_SOURCE_CONTINUE;
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_NO);
+    return G_SOURCE_REMOVE;
+}
 }  // namespace
 
 bool isToolkitAvailable() {
@@ -41,8 +50,10 @@ int toolkitMessageBox(const char* caption, const char* text, unsigned style) {
 }
 
 int toolkitMessageBoxFor(void* parent, const char* caption, const char* text, unsigned style) {
-    if (!isToolkitAvailable()) return standardErrorBox(caption, text, style);
     bool yesNo = (style & OV_BOX_BUTTONS_MASK) == OV_BOX_YESNO;
+    // After Ctrl-C nobody waits for a box: the program is on its way out.
+    if (isInterrupted()) return yesNo ? OV_BOX_RESULT_NO : OV_BOX_RESULT_OK;
+    if (!isToolkitAvailable()) return standardErrorBox(caption, text, style);
     // The first paragraph is the heading; the rest is the detail below it.
     std::string body = withoutCarriageReturns(text);
     std::string heading = body, detail;
@@ -59,9 +70,13 @@ int toolkitMessageBoxFor(void* parent, const char* caption, const char* text, un
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), yesNo ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+    guint watch = g_timeout_add(100, watchInterrupt, dialog);
     gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    if (!isInterrupted()) g_source_remove(watch);
     gtk_widget_destroy(dialog);
     drainEvents();
+    // The box took the focus from the demo's window: give it back.
+    raisePlatformWindows();
     if (yesNo) return response == GTK_RESPONSE_YES ? OV_BOX_RESULT_YES : OV_BOX_RESULT_NO;
     return OV_BOX_RESULT_OK;
 }

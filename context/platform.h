@@ -50,6 +50,8 @@ public:
     virtual ~IOvPlatform() = default;
     // The primary screen's mode of that index; false when there are no more.
     virtual bool getScreenMode(int index, OvPlatformMode& mode) = 0;
+    // The mode the desktop is in; by default the screen's first (largest) mode.
+    virtual bool getDesktopMode(OvPlatformMode& mode) { return getScreenMode(0, mode); }
     virtual IOvPlatformWindow* createWindow() = 0;
     // Shows the settings dialog only where a desktop exists.
     virtual bool isHeadless() = 0;
@@ -61,3 +63,6 @@ IOvPlatform* getPlatform();
 IOvPlatform* setPlatform(IOvPlatform* platform);
 // The headless platform: EGL surfaceless Mesa, any window size, no X server.
 IOvPlatform* getHeadlessPlatform();
+// Raises the desktop's demo windows and gives them the input focus again; the
+// message boxes call it once they close, since a box takes the focus.
+void raisePlatformWindows();

@@ -2,13 +2,30 @@
 // Window events reach the owning window through the message loop's event hook.
 #include <SDL.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "context/platform.h"
 #include "core/loop.h"
 
 namespace {
+class SdlWindow;
+std::vector<SdlWindow*> gWindows;  // the live windows, not owned
+
 class SdlWindow : public IOvPlatformWindow {
 public:
-    ~SdlWindow() override { destroy(); }
+    SdlWindow() { gWindows.push_back(this); }
+    ~SdlWindow() override {
+        destroy();
+        gWindows.erase(std::find(gWindows.begin(), gWindows.end(), this));
+    }
+
+    void raise() {
+        if (!window) return;
+        SDL_ShowWindow(window);
+        SDL_RaiseWindow(window);
+        SDL_SetWindowInputFocus(window);
+    }
 
     bool enterScreenMode(unsigned width, unsigned height, unsigned bits) override {
         if (!initVideo()) return false;
@@ -118,6 +135,9 @@ public:
         if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
         // Closing the window is one close request, not also a quit event.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // A full-screen demo stays on screen when a box takes the focus for a
+        // moment; minimised it would stay hidden for the whole run.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
 
@@ -160,6 +180,13 @@ public:
         mode = {static_cast<unsigned>(found.w), static_cast<unsigned>(found.h), SDL_BYTESPERPIXEL(found.format) * 8u};
         return true;
     }
+    bool getDesktopMode(OvPlatformMode& mode) override {
+        if (!SdlWindow::initVideo()) return false;
+        SDL_DisplayMode found;
+        if (SDL_GetDesktopDisplayMode(0, &found) != 0) return false;
+        mode = {static_cast<unsigned>(found.w), static_cast<unsigned>(found.h), SDL_BYTESPERPIXEL(found.format) * 8u};
+        return true;
+    }
     IOvPlatformWindow* createWindow() override { return new SdlWindow(); }
     bool isHeadless() override { return false; }
 };
@@ -180,6 +207,10 @@ void SdlWindow::setIcon() {
 }
 
 IOvPlatform* getPlatform() { return gPlatform; }
+
+void raisePlatformWindows() {
+    for (SdlWindow* window : gWindows) window->raise();
+}
 
 IOvPlatform* setPlatform(IOvPlatform* platform) {
     IOvPlatform* old = gPlatform;

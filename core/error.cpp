@@ -13,11 +13,9 @@
 namespace {
 OvHolder<IOvError> gError;
 
-// A new file created exclusively with mode 0600 in $TMPDIR (else /tmp), named
-// "olv" followed by digits. Returns the open stream and fills path.
-FILE* createUniqueLog(OvString& path) {
-    const char* folder = std::getenv("TMPDIR");
-    if (!folder || !*folder) folder = "/tmp";
+// A new file created exclusively with mode 0600 in folder, named "olv"
+// followed by digits. Returns the open stream and fills path; null with errno set.
+FILE* createUniqueLogIn(const char* folder, OvString& path) {
     // Successive logs of one process get different names.
     static unsigned serial = 0;
     unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^ static_cast<unsigned>(std::time(nullptr)) ^
@@ -25,7 +23,10 @@ FILE* createUniqueLog(OvString& path) {
     for (int attempt = 0; attempt < 1000; ++attempt) {
         seed = seed * 1103515245u + 12345u;
         char name[4096];
-        if (formatString(name, sizeof name, "%s/olv%u", folder, seed % 100000000u) < 0) return nullptr;
+        if (formatString(name, sizeof name, "%s/olv%u", folder, seed % 100000000u) < 0) {
+            errno = ENAMETOOLONG;
+            return nullptr;
+        }
         int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
@@ -40,7 +41,17 @@ FILE* createUniqueLog(OvString& path) {
         path = name;
         return file;
     }
+    errno = EEXIST;
     return nullptr;
+}
+
+// In $TMPDIR, or in /tmp when that is unset or unusable (missing, not writable).
+FILE* createUniqueLog(OvString& path) {
+    const char* folder = std::getenv("TMPDIR");
+    if (folder && *folder && std::strcmp(folder, "/tmp") != 0) {
+        if (FILE* file = createUniqueLogIn(folder, path)) return file;
+    }
+    return createUniqueLogIn("/tmp", path);
 }
 }  // namespace
 
@@ -50,8 +61,11 @@ bool createError() {
     if (gError) return true;
     OvError* error = new OvError();
     if (!error->openLog()) {
-        delete error;
-        return false;
+        // Without a log the reports still reach the user through their boxes.
+        const char* folder = std::getenv("TMPDIR");
+        std::fprintf(stderr, "%s: cannot create an error log in %s%s/tmp (%s); errors are shown but not logged\n",
+                     program_invocation_short_name, folder && *folder ? folder : "", folder && *folder ? " or " : "",
+                     std::strerror(errno));
     }
     gError = error;
     return true;

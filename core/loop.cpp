@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/interrupt.h"
 #include "core/server.h"
 
 namespace {
@@ -53,6 +54,13 @@ bool pumpWindowEvents() {
     const Uint32 quitType = quitEventType();
     bool quitSeen = false;
     SDL_Event event;
+    if (takeInterrupt()) {
+        // A signal closes the window as the session's quit would.
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        std::vector<Hook> hooks = gHooks;
+        for (const Hook& h : hooks) h.hook(quit, h.user);
+    }
     while (SDL_PollEvent(&event)) {
         if (event.type == quitType) {
             quitSeen = true;

@@ -7,13 +7,18 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "core/interrupt.h"
 #include "demo/effects.h"
+#include "demo/seek.h"
 #include "core/timer.h"
 #include "demo/score.h"
 #include "music/music.h"
 #include "system/system.h"
 
 namespace {
+// A seek replays at the capture tool's default rate, so both draw the same picture.
+const unsigned kSeekRate = 60;
+
 // Loads "data/<stem><i>.png" for i in 0..count-1; nearest keeps them pixel-sharp.
 bool loadImages(const char* pattern, unsigned count, unsigned flags, bool nearest) {
     IOvDisplay* display = demoDisplay();
@@ -91,6 +96,7 @@ bool DemoApp::setup() {
 bool DemoApp::update(float) { return true; }
 
 bool DemoApp::render(IOvCanvas* canvas) {
+    if (!drawing) return true;
     canvas->begin();
     demoDisplay()->renderLayers(canvas, 0);
     canvas->end();
@@ -111,11 +117,18 @@ DemoApp* openDemo(const OvDisplaySettings* settings) {
     return app;
 }
 
-int runDemo() {
-    DemoApp* app = openDemo(nullptr);
+int runDemo(const OvDisplaySettings* settings, double from) {
+    DemoApp* app = openDemo(settings);
     if (!app) return -1;
+    // Ctrl-C while the data loaded: the run never starts.
+    if (isInterrupted()) {
+        delete app;
+        return -1;
+    }
     IOvSystem* system = getSystem();
     system->getMusic()->play();
+    DemoSeek seek;
+    if (from > 0) seek.begin(app, from, kSeekRate);
     system->run();
     delete app;
     return 0;

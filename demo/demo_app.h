@@ -13,12 +13,21 @@ public:
     bool setup();
     bool update(float seconds) override;
     // Begins the canvas, draws layers 1 to 6, ends the canvas (ending the frame).
+    // Nothing at all while drawing is off.
     bool render(IOvCanvas* canvas) override;
+    // Off while a seek replays the demo to a later moment: frames are updated,
+    // not drawn (no effect keeps state in its drawing).
+    void setDrawing(bool on) { drawing = on; }
+
+private:
+    bool drawing = true;
 };
 
 // Everything before the music starts: the display (null settings ask the user),
 // the title, effects and engine, and the application set up. Null after the
 // failing component's report (none when the user cancelled).
 DemoApp* openDemo(const OvDisplaySettings* settings);
-// 0 after a complete run, -1 when anything before the run failed.
-int runDemo();
+// The display (null settings ask the user), then the run from the start or from
+// second from (see DemoSeek). 0 after a complete run, -1 when anything before the
+// run failed or the user cancelled.
+int runDemo(const OvDisplaySettings* settings = nullptr, double from = 0);

@@ -1,18 +1,72 @@
-// The program: the settings dialog, then the demo in a window or full screen,
-// until the music's quit signal, Escape or the close button.
+// The program: the settings dialog (or the display the command line asks for),
+// then the demo in a window or full screen, until the music's quit signal,
+// Escape, the close button, Ctrl-C or SIGTERM.
+#include <unistd.h>
+
 #include <cstdio>
+#include <string>
 
 #include "context/message_box_gtk.h"
 #include "core/error.h"
+#include "core/interrupt.h"
+#include "core/timer.h"
+#include "demo/data_folder.h"
 #include "demo/demo_app.h"
+#include "demo/options.h"
+#include "demo/screen.h"
+#include "music/music.h"
 #include "system/application.h"
 
+#ifndef OV_VERSION
+#define OV_VERSION "0"
+#endif
+
+namespace {
+int usageError(const std::string& line) {
+    std::fprintf(stderr, "saltglass: %s\n%s", line.c_str(), demoUsage());
+    return 2;
+}
+
+// Moves to the folder that holds data/; false after saying where it looked.
+bool enterDataFolder() {
+    std::vector<std::string> folders = demoDataCandidates();
+    std::string found = findDemoData(folders);
+    if (found.empty() || chdir(found.c_str()) != 0) {
+        std::string list;
+        for (const std::string& f : folders) list += (list.empty() ? "" : ", ") + f;
+        std::fprintf(stderr, "saltglass: cannot find the demo's data folder 'data'; looked in %s\n", list.c_str());
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
+    DemoOptions options;
+    std::string problem;
+    if (!parseDemoOptions(argc, argv, options, problem)) return usageError(problem);
+    if (options.help) {
+        std::fputs(demoUsage(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("saltglass %s (Olvaren demo engine)\n", OV_VERSION);
+        return 0;
+    }
+    installInterruptHandler();
+    if (!enterDataFolder()) return -1;
     installToolkitMessageBox();
+    OvDisplaySettings settings;
+    if (options.display != DemoOptions::ASK && !chooseDemoScreen(options, settings, problem)) {
+        return usageError(problem);
+    }
+    if (options.mute) setAudioOutput(OV_AUDIO_SILENT);
+    // A run that starts part way draws what the capture tool draws there.
+    if (options.from > 0) setFixedRandomSeed(1);
     if (!startUp(argc, argv)) return -1;
-    int result = runDemo();
+    int result = runDemo(options.display == DemoOptions::ASK ? nullptr : &settings, options.from);
     // Storage failures are only logged: say where the log is when the run failed.
-    if (result != 0 && getError() && getError()->getCount() > 0) {
+    if (result != 0 && getError() && getError()->getCount() > 0 && getError()->getLogPath()) {
         std::fprintf(stderr, "saltglass: the run failed; see the log %s\n", getError()->getLogPath());
     }
     shutDown();

@@ -137,7 +137,7 @@ IOvSurface* OvDisplay::loadSurfaceFromStream(IOvStream* stream, const char* name
 }
 
 IOvSurface* OvDisplay::loadSurface(const char* path) {
-    IOvStream* stream = getStorage()->openFile(path);
+    IOvStream* stream = getStorage()->readFile(path);
     if (!stream) return nullptr;
     IOvSurface* surface = loadSurfaceFromStream(stream, path);
     delete stream;

@@ -107,7 +107,7 @@ IOvTexture* OvDisplay::loadTextureFromStream(IOvStream* stream, GLint internalFo
 }
 
 IOvTexture* OvDisplay::loadTexture(const char* path, GLint internalFormat, unsigned flags) {
-    IOvStream* stream = getStorage()->openFile(path);
+    IOvStream* stream = getStorage()->readFile(path);
     if (!stream) return nullptr;
     IOvTexture* texture = loadTextureFromStream(stream, internalFormat, flags, path);
     delete stream;

@@ -27,7 +27,7 @@ OvEngine::~OvEngine() {
 }
 
 bool OvEngine::loadScene(const char* path) {
-    IOvStream* stream = getStorage()->openFile(path);
+    IOvStream* stream = getStorage()->readFile(path);
     if (!stream) return false;
     bool result = importScene(stream);
     delete stream;

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "core/error.h"
@@ -10,30 +14,65 @@
 
 namespace {
 enum { kDeviceFrames = 1024, kSilentFrames = 512 };
+
+// Sound libraries (ALSA's above all) print their failures to the terminal
+// themselves; while the device is tried, their standard error goes nowhere.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStandardError() {
+        if (saved < 0) return;
+        dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+
+private:
+    int saved = -1;
+};
+
+bool gSilenceSaid = false;
+
+// Opens the default device, the sound servers first (as SDL orders them).
+unsigned openDevice(SDL_AudioSpec& want) {
+    QuietStandardError quiet;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    SDL_AudioSpec have{};
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }
+}  // namespace
 
 OvAudioPlayer::OvAudioPlayer(Pull pull_, void* user_) : pull(pull_), user(user_) {}
 
 OvAudioPlayer::~OvAudioPlayer() { close(); }
 
-bool OvAudioPlayer::open() {
+bool OvAudioPlayer::open(bool tryDevice) {
     close();
-    if (SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        SDL_AudioSpec want{}, have{};
+    if (tryDevice) {
+        SDL_AudioSpec want{};
         want.freq = OV_SAMPLE_RATE;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
         want.samples = kDeviceFrames;
         want.callback = deviceCallback;
         want.userdata = this;
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        device = openDevice(want);
         if (device != 0) {
             SDL_PauseAudioDevice(device, 0);
             return true;
         }
+        // No sound card: the music still runs at the real-time rate, without
+        // sound. A notice, not an error: nothing goes to the log.
+        if (!gSilenceSaid) {
+            std::fprintf(stderr, "%s: no audio device: playing silently\n", program_invocation_short_name);
+            gSilenceSaid = true;
+        }
     }
-    // No sound card: the music still runs at the real-time rate, without sound.
-    if (getError()) getError()->log("Music", "No audio device could be opened (%s); playing silently.", SDL_GetError());
     silent = true;
     running = true;
     silentThread = std::thread(&OvAudioPlayer::silentLoop, this);

@@ -15,8 +15,9 @@ public:
 
     OvAudioPlayer(Pull pull, void* user);
     ~OvAudioPlayer();
-    // Opens the device or the silent output; false only when neither can run.
-    bool open();
+    // Opens the device (when asked) or else the silent output; false only when
+    // neither can run. A missing device is said once on standard error.
+    bool open(bool tryDevice = true);
     void close();
     // Holds the audio thread off the decoder while the main thread uses it.
     void lock();

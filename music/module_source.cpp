@@ -54,6 +54,7 @@ public:
 
     unsigned getTimeMs() override { return static_cast<unsigned>(module->get_position_seconds() * 1000.0); }
     bool setTimeMs(unsigned) override { return false; }
+    unsigned getLengthMs() override { return static_cast<unsigned>(module->get_duration_seconds() * 1000.0); }
 
 private:
     // Fires the marks of a row the first time playback is seen on it.

@@ -56,9 +56,9 @@ bool OvMusic::open(IOvStream* stream) {
     if (!isDecoderVersionExpected()) {
         getError()->report(kModule, "Mismatched version of FMOD detected during initialization. Proceed at your own risk.");
     }
-    if (gOutput == OV_AUDIO_DEVICE) {
+    if (gOutput != OV_AUDIO_MANUAL) {
         player = std::make_unique<OvAudioPlayer>(pullAudio, this);
-        if (!player->open()) {
+        if (!player->open(gOutput == OV_AUDIO_DEVICE)) {
             player.reset();
             getError()->report(kModule, "Unable to initialize FMOD. %s", kSuffix);
             return false;
@@ -129,6 +129,13 @@ float OvMusic::getTime() {
     return static_cast<float>(ms) * 0.001f;
 }
 
+float OvMusic::getLength() {
+    lockDecoder();
+    unsigned ms = source ? source->getLengthMs() : 0;
+    unlockDecoder();
+    return static_cast<float>(ms) * 0.001f;
+}
+
 bool OvMusic::setTime(float seconds) {
     if (isModule || !source) return false;
     lockDecoder();
@@ -138,11 +145,16 @@ bool OvMusic::setTime(float seconds) {
 }
 
 void OvMusic::render(float* stereo, unsigned frames) {
-    if (player) {
-        std::memset(stereo, 0, frames * 2 * sizeof(float));
+    if (!player) {
+        produce(stereo, frames);
         return;
     }
-    produce(stereo, frames);
+    unsigned done = 0;
+    lockDecoder();
+    // Paused, the output thread gives silence and this thread moves the song on.
+    if (playing && paused && source) done = source->render(stereo, frames, onZxx, this);
+    unlockDecoder();
+    std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
 }
 
 void OvMusic::pullAudio(void* user, float* stereo, unsigned frames) {

@@ -17,11 +17,16 @@ public:
     virtual bool isPaused() = 0;
     // Seconds played (whole milliseconds).
     virtual float getTime() = 0;
+    // The whole music's length in seconds (whole milliseconds).
+    virtual float getLength() = 0;
     // Streams only; a module cannot be moved and returns false.
     virtual bool setTime(float seconds) = 0;
-    // Manual output only (see setAudioOutput): renders exactly frames stereo
-    // frames (44100 Hz, float) on the calling thread, with the same Zxx recording
-    // as the audio thread; silence while stopped or paused.
+    // Renders exactly frames stereo frames (44100 Hz, float) on the calling
+    // thread, with the same Zxx recording as the audio thread. With the manual
+    // output this is how the music advances (silence while stopped or paused).
+    // With a real-time output it decodes ahead only while the music is paused,
+    // which brings a playing song to a later moment, marks and all, before resume
+    // continues from there; otherwise it gives silence.
     virtual void render(float* stereo, unsigned frames) = 0;
 };
 
@@ -32,6 +37,7 @@ IOvMusic* createMusic(IOvStream* stream);
 enum OvAudioOutput {
     OV_AUDIO_DEVICE,  // the sound card, or a silent real-time output when there is none
     OV_AUDIO_MANUAL,  // nothing pulls: the caller renders with IOvMusic::render
+    OV_AUDIO_SILENT,  // no device is tried: a silent output at the real-time rate
 };
 // Chooses how music made afterwards is heard. Returns the old choice.
 OvAudioOutput setAudioOutput(OvAudioOutput output);

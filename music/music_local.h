@@ -29,6 +29,7 @@ public:
     bool isPlaying() override { return playing; }
     bool isPaused() override { return paused; }
     float getTime() override;
+    float getLength() override;
     bool setTime(float seconds) override;
     void render(float* stereo, unsigned frames) override;
 

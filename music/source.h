@@ -20,6 +20,8 @@ public:
     // Back to the beginning.
     virtual void restart() = 0;
     virtual unsigned getTimeMs() = 0;
+    // The whole music's length.
+    virtual unsigned getLengthMs() = 0;
     // False when the source cannot be moved.
     virtual bool setTimeMs(unsigned ms) = 0;
 };

@@ -46,6 +46,7 @@ public:
         return static_cast<unsigned>(take);
     }
     void restart() override { position = 0; }
+    unsigned getLengthMs() override { return static_cast<unsigned>(pcm.size() / 2 * 1000 / OV_SAMPLE_RATE); }
     unsigned getTimeMs() override { return static_cast<unsigned>(position * 1000 / OV_SAMPLE_RATE); }
     bool setTimeMs(unsigned ms) override {
         size_t frame = static_cast<size_t>(ms) * OV_SAMPLE_RATE / 1000;

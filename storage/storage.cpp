@@ -76,9 +76,13 @@ IOvStream* OvRootStorage::openFile(const char* path) {
     return open(path, "rb+", "Unable to open file '%s'.%s%s");
 }
 
+IOvStream* OvRootStorage::readFile(const char* path) {
+    return open(path, "rb", "Unable to open file '%s'.%s%s");
+}
+
 bool OvRootStorage::loadFile(const char* path, OvByteBuffer& buffer) {
     buffer.free();
-    IOvStream* stream = openFile(path);
+    IOvStream* stream = readFile(path);
     if (!stream) return false;
     unsigned size = stream->getSize();
     if (size != 0) {

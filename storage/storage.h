@@ -47,6 +47,9 @@ public:
     // Opens an existing file for reading and writing; a file the process may not
     // write fails too. The caller owns the stream.
     virtual IOvStream* openFile(const char* path) = 0;
+    // Opens an existing file for reading only, so read-only data (another user's
+    // folder, an installed copy) loads. The caller owns the stream.
+    virtual IOvStream* readFile(const char* path) = 0;
     // Reads a whole file; false always leaves the buffer empty.
     virtual bool loadFile(const char* path, OvByteBuffer& buffer) = 0;
     virtual bool destroyFile(const char* path) = 0;

@@ -39,6 +39,7 @@ public:
     bool destroyFolder(const char* path) override;
     IOvStream* createFile(const char* path) override;
     IOvStream* openFile(const char* path) override;
+    IOvStream* readFile(const char* path) override;
     bool loadFile(const char* path, OvByteBuffer& buffer) override;
     bool destroyFile(const char* path) override;
 
@@ -54,6 +55,7 @@ public:
     bool destroyFolder(const char*) override { return false; }
     IOvStream* createFile(const char*) override { return nullptr; }
     IOvStream* openFile(const char*) override { return nullptr; }
+    IOvStream* readFile(const char*) override { return nullptr; }
     bool loadFile(const char*, OvByteBuffer&) override { return false; }
     bool destroyFile(const char*) override { return false; }
 };

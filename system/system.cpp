@@ -84,7 +84,7 @@ void OvSystem::closeDisplay() {
 
 bool OvSystem::openMusic(const char* path) {
     closeMusic();
-    IOvStream* stream = getStorage()->openFile(path);
+    IOvStream* stream = getStorage()->readFile(path);
     if (!stream) return false;
     music = createMusic(stream);
     if (!music) {

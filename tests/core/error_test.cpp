@@ -104,13 +104,17 @@ TEST(ErrorReport, BoxHasCaptionHeadingBlankLineAndText) {
               "OpenGL reported an error during update.\r\ninvalid enumerant");
 }
 
-TEST(ErrorReport, CreateErrorFailsWhenTheFolderIsUnusable) {
+TEST(ErrorReport, AMissingTmpdirFallsBackToTmp) {
     destroyError();
     const char* old = std::getenv("TMPDIR");
     std::string saved = old ? old : "";
     setenv("TMPDIR", "/nonexistent/olvaren-test", 1);
-    EXPECT_FALSE(createError());
-    EXPECT_EQ(getError(), nullptr);
+    ASSERT_TRUE(createError());
+    ASSERT_NE(getError()->getLogPath(), nullptr);
+    std::string path = getError()->getLogPath();
+    EXPECT_EQ(path.rfind("/tmp/olv", 0), 0u) << path;
+    destroyError();
+    EXPECT_NE(access(path.c_str(), F_OK), 0) << "an empty log is removed";
     if (saved.empty()) unsetenv("TMPDIR");
     else setenv("TMPDIR", saved.c_str(), 1);
 }

@@ -30,7 +30,7 @@ std::string format(const char* f, double a) {
 ScoreCheck checkScore(const std::string& path) {
     ScoreCheck check;
     OvAudioOutput old = setAudioOutput(OV_AUDIO_MANUAL);
-    IOvStream* stream = getStorage()->openFile(path.c_str());
+    IOvStream* stream = getStorage()->readFile(path.c_str());
     IOvMusic* music = stream ? createMusic(stream) : nullptr;
     delete stream;
     setAudioOutput(old);

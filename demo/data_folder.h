@@ -1,0 +1,13 @@
+// Where the demo's data lives. The demo reads "data/..." relative to the current
+// folder; when the current folder holds no data/, the folder beside the program
+// and then the installed data folder are tried.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The folders to look in, in order: the current folder, the program's own folder
+// (from /proc/self/exe), the installed data folder.
+std::vector<std::string> demoDataCandidates();
+// The first of the folders that holds a data/ folder; "" when none does.
+std::string findDemoData(const std::vector<std::string>& folders);

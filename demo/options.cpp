@@ -1,0 +1,89 @@
+#include "demo/options.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+const char* kUsage =
+    "usage: saltglass [--window WxH | --fullscreen [WxH]] [--from S] [--mute] [--help] [--version]\n"
+    "With no display flag, a dialog asks for full screen or a window.\n"
+    "  --window WxH       play in a window whose picture is W by H pixels\n"
+    "  --fullscreen [WxH] play full screen, in the desktop's mode or in the mode W by H\n"
+    "  --from S           start S seconds into the demo, the picture and music as they are there\n"
+    "  --mute             play in real time without sound\n"
+    "  --help             print this and exit\n"
+    "  --version          print the version and exit\n"
+    "Escape or closing the window ends the demo.\n";
+
+bool wholeNumber(const char* text, unsigned limit, unsigned& out) {
+    if (!*text || std::strspn(text, "0123456789") != std::strlen(text) || std::strlen(text) > 9) return false;
+    unsigned long value = std::strtoul(text, nullptr, 10);
+    if (value < 1 || value > limit) return false;
+    out = static_cast<unsigned>(value);
+    return true;
+}
+}  // namespace
+
+const char* demoUsage() { return kUsage; }
+
+bool parseSize(const char* text, unsigned limit, unsigned& width, unsigned& height) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    std::string w(text, x);
+    return wholeNumber(w.c_str(), limit, width) && wholeNumber(x + 1, limit, height);
+}
+
+bool parseSeconds(const char* text, double& seconds) {
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (!*text || !end || *end != '\0' || !std::isfinite(value) || value < 0) return false;
+    seconds = value;
+    return true;
+}
+
+bool parseDemoOptions(int argc, char** argv, DemoOptions& o, std::string& error) {
+    auto fail = [&](const std::string& text) {
+        error = text;
+        return false;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string flag = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (flag == "--help" || flag == "-h") {
+            o.help = true;
+        } else if (flag == "--version") {
+            o.version = true;
+        } else if (flag == "--mute") {
+            o.mute = true;
+        } else if (flag == "--window") {
+            if (o.display != DemoOptions::ASK) return fail("--window: only one of --window and --fullscreen");
+            if (!value) return fail("--window: needs a size such as 1280x720");
+            if (!parseSize(value, 16384, o.width, o.height) || o.width < 320 || o.height < 240) {
+                return fail("--window " + std::string(value) + ": the size must be WxH, at least 320x240");
+            }
+            o.display = DemoOptions::WINDOW;
+            ++i;
+        } else if (flag == "--fullscreen") {
+            if (o.display != DemoOptions::ASK) return fail("--fullscreen: only one of --window and --fullscreen");
+            o.display = DemoOptions::FULLSCREEN;
+            // The size is optional: a next word that is not a flag is the size.
+            if (value && std::strncmp(value, "-", 1) != 0) {
+                if (!parseSize(value, 16384, o.width, o.height)) {
+                    return fail("--fullscreen " + std::string(value) + ": the size must be WxH, such as 1920x1080");
+                }
+                ++i;
+            }
+        } else if (flag == "--from") {
+            if (!value) return fail("--from: needs a time in seconds");
+            if (!parseSeconds(value, o.from)) {
+                return fail("--from " + std::string(value) + ": the time must be a number of seconds, 0 or more");
+            }
+            ++i;
+        } else {
+            return fail(flag + ": unknown option");
+        }
+    }
+    return true;
+}

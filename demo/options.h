@@ -1,0 +1,27 @@
+// The player's command line. With no arguments the program asks for its display
+// in the settings dialog; the flags skip the dialog or change how the run starts.
+#pragma once
+
+#include <string>
+
+struct DemoOptions {
+    enum Display { ASK, WINDOW, FULLSCREEN };
+    Display display = ASK;
+    unsigned width = 0;   // WINDOW: the client area; FULLSCREEN: 0 x 0 is the desktop's mode
+    unsigned height = 0;
+    double from = 0;      // seconds into the demo at which the run starts
+    bool mute = false;    // silent, in real time
+    bool help = false;
+    bool version = false;
+};
+
+// The usage text, ending in a line end.
+const char* demoUsage();
+// Fills options from argv. False with error set to one line that names the flag
+// or value and says why (no program name, no line end).
+bool parseDemoOptions(int argc, char** argv, DemoOptions& options, std::string& error);
+
+// "WxH" with both parts whole numbers from 1 to limit; false otherwise.
+bool parseSize(const char* text, unsigned limit, unsigned& width, unsigned& height);
+// A finite decimal number of seconds, 0 or more; false otherwise.
+bool parseSeconds(const char* text, double& seconds);

@@ -1,0 +1,33 @@
+// Starting a live run part way into the demo. Effects live on what happened
+// before (creations, notifies, particles, random numbers), so nothing jumps: the
+// run's first passes replay the demo from 0 on a virtual clock at a fixed frame
+// rate, the music decoded ahead in lock-step on this thread (its marks delivered
+// as when played) and nothing drawn, exactly as the capture tool steps it; at the
+// target second the real clock takes over from there and the music is heard.
+// With the capture tool's rate and random seed, the first picture shown is the
+// one the capture tool draws at that second.
+#pragma once
+
+class DemoApp;
+
+class DemoSeek {
+public:
+    ~DemoSeek();
+    // Arms the replay; call after the music started playing and before the
+    // system runs. The seek owns the loop hook and the clock until it finishes.
+    void begin(DemoApp* app, double seconds, unsigned fps);
+    bool isDone() const { return done; }
+
+private:
+    static void hook(void* self);
+    void step();
+    void finish();
+
+    DemoApp* app = nullptr;
+    double target = 0;
+    unsigned fps = 60;
+    unsigned long long frame = 0;
+    unsigned long long samples = 0;
+    bool active = false;
+    bool done = false;
+};
