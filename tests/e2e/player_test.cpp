@@ -1,0 +1,223 @@
+// The player as a viewer starts it, on a real X server with a window manager
+// (run through with-x.sh): the dialog and the question answered with real key
+// presses, the picture read off the screen, Escape and signals, read-only data
+// found from another folder.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "tests/support/x_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kBuild = OV_BUILD_DIR;
+
+void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+// One run of the program in its own process, standard error kept in a file.
+class Player {
+public:
+    Player(const std::vector<std::string>& args, const std::string& folder, const std::string& program = "",
+           const std::string& tmpdir = "") {
+        std::string binary = program.empty() ? kBuild + "/saltglass" : program;
+        pid = fork();
+        if (pid == 0) {
+            int err = open(errPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (err >= 0) dup2(err, STDERR_FILENO);
+            if (chdir(folder.c_str()) != 0) _exit(100);
+            if (!tmpdir.empty()) setenv("TMPDIR", tmpdir.c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(binary.c_str(), argv.data());
+            _exit(101);
+        }
+    }
+    ~Player() {
+        if (pid > 0 && !exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    std::string errPath() const { return dir.file("stderr.txt"); }
+    std::string err() const { return readWholeFile(errPath()); }
+
+    // The exit status (255 for -1), -signal, or -1000 when it did not end in time.
+    int waitExit(double seconds) {
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+             std::chrono::steady_clock::now() < end; sleepFor(0.05)) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            }
+        }
+        return -1000;
+    }
+    void signal(int number) { kill(pid, number); }
+
+    TempDir dir;
+    pid_t pid = -1;
+    bool exited = false;
+};
+
+std::string waitForWindow(const std::string& title, double seconds = 20) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        std::string id = findWindow(title);
+        if (!id.empty()) return id;
+        sleepFor(0.1);
+    }
+    return "";
+}
+
+// Real key presses into the window that has the focus once it is active.
+void pressIn(const std::string& window, const std::string& keys) {
+    runCommand("xdotool windowactivate --sync " + window + " >/dev/null 2>&1; sleep 0.3; xdotool key " + keys);
+}
+
+// The software-renderer question, answered with Return (Yes is its default).
+std::string answerQuestionThenFindDemo() {
+    std::string question = waitForWindow("Olvaren");
+    if (question.empty()) return "";
+    pressIn(question, "Return");
+    return waitForWindow("Saltglass - Olvaren");
+}
+
+// The colour of one pixel of a window, as ImageMagick prints it: "(r,g,b)".
+std::string pixelOf(const std::string& windowOrFile, int x, int y) {
+    std::string crop = " -depth 8 -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " txt:- 2>/dev/null";
+    bool window = windowOrFile.rfind("0x", 0) == 0;
+    std::string out = runCommand(window ? "import -window " + windowOrFile + crop : "convert '" + windowOrFile + "'" + crop);
+    size_t open = out.find('(', out.find('\n'));
+    size_t close = out.find(')', open);
+    if (open == std::string::npos || close == std::string::npos) return "";
+    return out.substr(open, close - open + 1);
+}
+
+// How many distinct colours a screenshot of the window has (1 for a blank screen).
+int coloursOf(const std::string& window) {
+    TempDir shot;
+    std::string out = runCommand("import -window " + window + " '" + shot.file("s.png") + "' 2>/dev/null && convert '" +
+                                 shot.file("s.png") + "' -scale 160x90 -format %k info: 2>/dev/null");
+    return std::atoi(out.c_str());
+}
+}  // namespace
+
+TEST(PlayerOnScreen, DefaultFullScreenStaysMappedShowsThePictureAndEndsOnEscape) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    TempDir logs;
+    Player player({}, kBuild, "", logs.path());
+    std::string dialog = waitForWindow("Olvaren Display Settings");
+    ASSERT_FALSE(dialog.empty());
+    // Return anywhere in the dialog is OK; the focus starts on the mode list.
+    pressIn(dialog, "Return");
+    std::string demo = answerQuestionThenFindDemo();
+    ASSERT_FALSE(demo.empty()) << player.err();
+    sleepFor(3);
+    std::string info = runCommand("xwininfo -id " + demo);
+    EXPECT_NE(info.find("Map State: IsViewable"), std::string::npos) << info;
+    std::string state = runCommand("xprop -id " + demo + " _NET_WM_STATE");
+    EXPECT_EQ(state.find("HIDDEN"), std::string::npos) << state;
+    EXPECT_NE(state.find("FULLSCREEN"), std::string::npos) << state;
+    std::string focus = runCommand("xdotool getwindowfocus");
+    EXPECT_EQ(std::stol(focus), std::stol(demo, nullptr, 16));
+    // The demo opens on a plain background; its first figures come within seconds.
+    int colours = 0;
+    for (int i = 0; i < 30 && colours <= 2; ++i, sleepFor(0.5)) colours = coloursOf(demo);
+    EXPECT_GT(colours, 2) << "the screen shows a picture, not a blank";
+    runCommand("xdotool key Escape");
+    EXPECT_EQ(player.waitExit(10), 0) << player.err();
+    // No sound card here: one notice, no library noise, and no log left behind.
+    std::string err = player.err();
+    EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_empty(logs.path())) << "a run that ended well leaves no file";
+}
+
+TEST(PlayerOnScreen, FromSecondHundredFiftyShowsTheLettersSceneAsTheCaptureDrawsIt) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    TempDir frames;
+    std::string capture = "cd '" + kBuild + "' && ./saltglass-capture --size 640x360 --from 150 --to 150.01 --frames '" +
+                          frames.path() + "' 2>&1";
+    runCommand(capture);
+    std::string expected = pixelOf(frames.file("frame00000.png"), 8, 8);
+    ASSERT_FALSE(expected.empty()) << "the capture drew no frame at 150 s";
+
+    Player player({"--window", "640x360", "--from", "150", "--mute"}, "/");
+    auto started = std::chrono::steady_clock::now();
+    std::string demo = answerQuestionThenFindDemo();
+    ASSERT_FALSE(demo.empty()) << player.err();
+    std::string seen;
+    for (int i = 0; i < 50 && seen != expected; ++i, sleepFor(0.1)) seen = pixelOf(demo, 8, 8);
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(seen, expected) << "the background of the scene at 150 s";
+    EXPECT_LT(took, 10.0) << "the scene shows within a few seconds";
+    pressIn(demo, "Escape");
+    EXPECT_EQ(player.waitExit(10), 0) << player.err();
+}
+
+// Ctrl-C or SIGTERM at any moment ends the program within a second: before the
+// run as Cancel does (status 255), during it as Escape does (0).
+TEST(PlayerOnScreen, SignalsEndTheProgramAtEveryStage) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    struct Case {
+        const char* stage;
+        int signal;
+        int status;
+    };
+    for (const Case& c : {Case{"dialog", SIGINT, 255}, Case{"question", SIGTERM, 255}, Case{"run", SIGINT, 0},
+                          Case{"run", SIGTERM, 0}}) {
+        SCOPED_TRACE(std::string(c.stage) + " " + strsignal(c.signal));
+        std::string stage = c.stage;
+        Player player(stage == "dialog" ? std::vector<std::string>{} : std::vector<std::string>{"--window", "320x240", "--mute"},
+                      kBuild);
+        if (stage == "dialog") {
+            ASSERT_FALSE(waitForWindow("Olvaren Display Settings").empty());
+        } else if (stage == "question") {
+            ASSERT_FALSE(waitForWindow("Olvaren").empty());
+        } else {
+            ASSERT_FALSE(answerQuestionThenFindDemo().empty());
+            sleepFor(1);
+        }
+        sleepFor(0.5);
+        player.signal(c.signal);
+        EXPECT_EQ(player.waitExit(1.5), c.status) << player.err();
+    }
+}
+
+// A read-only copy of the program and its data, started from another folder.
+TEST(PlayerOnScreen, ReadOnlyCopyRunsFromAnotherFolder) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    TempDir copy;
+    fs::copy(kBuild + "/saltglass", copy.file("saltglass"));
+    fs::copy(kBuild + "/data", copy.file("data"), fs::copy_options::recursive);
+    runCommand("chmod -R a-w '" + copy.path() + "'");
+    Player player({"--window", "320x240", "--mute"}, "/", copy.file("saltglass"));
+    std::string demo = answerQuestionThenFindDemo();
+    EXPECT_FALSE(demo.empty()) << player.err();
+    if (!demo.empty()) pressIn(demo, "Escape");
+    EXPECT_EQ(player.waitExit(10), 0) << player.err();
+    runCommand("chmod -R u+w '" + copy.path() + "'");
+}
+
+// Without its data anywhere it looks, the program says where it looked, at once.
+TEST(PlayerOnScreen, MissingDataIsNamedBeforeAnyDialog) {
+    TempDir alone;
+    fs::copy(kBuild + "/saltglass", alone.file("saltglass"));
+    Player player({}, alone.path(), alone.file("saltglass"));
+    EXPECT_EQ(player.waitExit(5), 255);
+    std::string err = player.err();
+    EXPECT_NE(err.find("cannot find the demo's data folder 'data'; looked in " + alone.path()), std::string::npos)
+        << err;
+}
