@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
@@ -126,6 +127,12 @@ int runDemo(const OvDisplaySettings* settings, double from) {
         return -1;
     }
     IOvSystem* system = getSystem();
+    float length = system->getMusic()->getLength();
+    if (from >= length) {
+        std::fprintf(stderr, "saltglass: --from %g: past the end of the demo (%g s)\n", from, length);
+        delete app;
+        return 2;
+    }
     system->getMusic()->play();
     DemoSeek seek;
     if (from > 0) seek.begin(app, from, kSeekRate);

@@ -29,5 +29,6 @@ private:
 DemoApp* openDemo(const OvDisplaySettings* settings);
 // The display (null settings ask the user), then the run from the start or from
 // second from (see DemoSeek). 0 after a complete run, -1 when anything before the
-// run failed or the user cancelled.
+// run failed or the user cancelled, 2 (after a line on standard error) when from
+// is past the end.
 int runDemo(const OvDisplaySettings* settings = nullptr, double from = 0);

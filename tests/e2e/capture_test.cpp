@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +16,16 @@
 namespace fs = std::filesystem;
 
 namespace {
+std::string runCommandOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    size_t n;
+    while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    if (pipe) pclose(pipe);
+    return out;
+}
+
 std::string captureProgram() { return std::string(OV_BUILD_DIR) + "/saltglass-capture"; }
 
 // A folder with data/ linked to the generated data, but for the files named.
@@ -29,8 +40,8 @@ struct DemoFolder {
         }
     }
     // Runs the capture here; its exit status, its standard error in err.
-    int run(const std::string& arguments, std::string* err = nullptr) {
-        std::string command = "cd '" + dir.path() + "' && '" + captureProgram() + "' " + arguments + " 2>'" +
+    int run(const std::string& arguments, std::string* err = nullptr, const std::string& environment = "") {
+        std::string command = "cd '" + dir.path() + "' && " + environment + "'" + captureProgram() + "' " + arguments + " 2>'" +
                               dir.file("stderr.txt") + "' >/dev/null";
         int status = std::system(command.c_str());
         if (err) *err = dir.read("stderr.txt");
@@ -142,13 +153,73 @@ TEST(Capture, TheWholeDemoEndsOnItsQuitSignal) {
     EXPECT_EQ(folder.run("--size 320x240 --fps 10", &err), 0) << err;
 }
 
-TEST(Capture, BadArgumentsGiveTheUsage) {
+// Each bad request: one first line that names what is wrong, then the usage, 2.
+TEST(Capture, BadArgumentsAreNamedOnTheFirstLine) {
     DemoFolder folder;
-    for (const char* args : {"--fps", "--size 10", "--fps 0", "--to 0", "--from 2 --to 1", "--colour red"}) {
+    struct Case {
+        const char* args;
+        const char* firstLine;
+    };
+    for (const Case& c : {
+             Case{"--fps", "--fps: needs a value"},
+             Case{"--size 10", "--size 10: the size must be WxH from 16x16 to 16384x16384"},
+             Case{"--size 0x0", "--size 0x0: the size must be WxH from 16x16 to 16384x16384"},
+             Case{"--size 20000x20000", "--size 20000x20000: the size must be WxH from 16x16 to 16384x16384"},
+             Case{"--fps 0", "--fps 0: the rate must be 1 to 240"},
+             Case{"--fps 2.5", "--fps 2.5: the rate must be 1 to 240"},
+             Case{"--to 0", "--to 0: must be after --from 0"},
+             Case{"--from 2 --to 1", "--to 1: must be after --from 2"},
+             Case{"--from 900 --size 160x120", "--from 900: past the end of the demo"},
+             Case{"--colour red", "--colour: unknown option"},
+         }) {
         std::string err;
-        EXPECT_EQ(folder.run(args, &err), 2) << args;
-        EXPECT_NE(err.find("usage: saltglass-capture"), std::string::npos) << args;
+        EXPECT_EQ(folder.run(c.args, &err), 2) << c.args;
+        EXPECT_EQ(err.rfind(std::string("saltglass-capture: ") + c.firstLine, 0), 0u) << err;
+        EXPECT_NE(err.find("\nusage: saltglass-capture"), std::string::npos) << c.args;
     }
+    std::string out = runCommandOutput("'" + captureProgram() + "' --help");
+    EXPECT_EQ(out.rfind("usage: saltglass-capture", 0), 0u) << out;
+}
+
+// Outputs are checked before the long work: a missing frames folder is made, an
+// output that cannot be written is named at once, and nothing is rendered.
+TEST(Capture, OutputsAreCheckedBeforeRendering) {
+    DemoFolder folder;
+    std::string err;
+    EXPECT_EQ(folder.run("--size 160x120 --fps 5 --to 1 --frames new/deeper", &err), 0) << err;
+    EXPECT_TRUE(fs::exists(folder.dir.file("new/deeper/frame00004.png")));
+    folder.dir.write("plain", "a file, not a folder");
+    for (const char* args : {"--frames plain/sub", "--audio /nonexistent/x.wav", "--video /nonexistent/x.mp4"}) {
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(folder.run(std::string("--size 160x120 --fps 5 ") + args, &err), 255) << args;
+        EXPECT_EQ(err.rfind("saltglass-capture: cannot write", 0), 0u) << err;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "stopped before rendering";
+    }
+}
+
+// A TMPDIR that does not exist: the log goes to /tmp and the run works.
+TEST(Capture, AMissingTmpdirIsNoFailure) {
+    DemoFolder folder;
+    std::string err;
+    EXPECT_EQ(folder.run("--size 160x120 --fps 5 --to 1 --audio a.wav", &err, "TMPDIR=/nonexistent/olvaren "), 0)
+        << err;
+    EXPECT_EQ(err, "");
+}
+
+// A disk that fills during the capture: the run stops, names the file, fails,
+// and leaves no partial file to be taken for a result.
+TEST(Capture, AFullDiskStopsTheRunAndNamesTheFile) {
+    DemoFolder folder;
+    std::string err;
+    // A file-size limit stands in for a full disk: writes past 64 KiB fail (EFBIG).
+    std::string args = "--size 160x120 --fps 10 --to 5 --audio out.wav";
+    std::string command = "cd '" + folder.dir.path() + "' && ulimit -f 64 && trap '' XFSZ && '" + captureProgram() +
+                          "' " + args + " 2>'" + folder.dir.file("stderr.txt") + "'";
+    int status = std::system(("bash -c \"" + command + "\"").c_str());
+    err = folder.dir.read("stderr.txt");
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 255) << err;
+    EXPECT_NE(err.find("cannot write out.wav: File too large"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(folder.dir.file("out.wav")));
 }
 
 TEST(Capture, VideoNeedsFfmpegAndSaysSo) {

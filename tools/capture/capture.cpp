@@ -5,8 +5,12 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <csignal>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,63 +23,136 @@
 #include "core/message_box.h"
 #include "core/timer.h"
 #include "demo/demo_app.h"
+#include "demo/options.h"
 #include "music/music.h"
 #include "system/system.h"
 #include "tools/png/png_write.h"
 
 namespace {
+std::string trimmed(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", seconds);
+    return text;
+}
+
 const char* kUsage =
     "usage: saltglass-capture [--size WxH] [--fps N] [--frames DIR] [--audio FILE.wav] [--video FILE.mp4]\n"
     "                         [--from S] [--to S] [--every K]\n"
-    "Renders the demo from the folder that holds data/, at a fixed frame rate.\n";
+    "Renders the demo from the folder that holds data/, at a fixed frame rate.\n"
+    "  --size WxH     the picture's size, 16x16 to 16384x16384 (default 1280x720)\n"
+    "  --fps N        frames per second, 1 to 240 (default 60)\n"
+    "  --frames DIR   write each frame as DIR/frameNNNNN.png (DIR is made when missing)\n"
+    "  --audio FILE   write the music as a 16-bit stereo WAV file\n"
+    "  --video FILE   write an MP4 video with the music (needs ffmpeg)\n"
+    "  --from S       start writing at second S (default 0)\n"
+    "  --to S         stop at second S (default: the music's quit mark)\n"
+    "  --every K      write every K-th frame (default 1)\n";
+
+// The largest picture the software renderer draws.
+const unsigned kSizeLimit = 16384;
 
 struct Options {
     unsigned width = 1280, height = 720, fps = 60, every = 1;
     std::string frames, audio, video;
     double from = 0, to = -1;
+    bool help = false;
 };
 
-bool number(const char* text, double& out) {
+bool wholeNumber(const char* text, unsigned low, unsigned high, unsigned& out) {
     char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end && *end == '\0' && std::isfinite(out);
+    unsigned long value = std::strtoul(text, &end, 10);
+    if (!*text || !std::isdigit(static_cast<unsigned char>(*text)) || *end || value < low || value > high) return false;
+    out = static_cast<unsigned>(value);
+    return true;
 }
 
-bool parse(int argc, char** argv, Options& o) {
+// False with error set to one line naming the flag or value and why.
+bool parse(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (i + 1 >= argc) return false;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            continue;
+        }
+        const bool known = a == "--size" || a == "--fps" || a == "--every" || a == "--from" || a == "--to" ||
+                           a == "--frames" || a == "--audio" || a == "--video";
+        if (!known) {
+            error = a + ": unknown option";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = a + ": needs a value";
+            return false;
+        }
         const char* v = argv[++i];
-        double d = 0;
+        std::string given = a + " " + v + ": ";
         if (a == "--size") {
-            unsigned w = 0, h = 0;
-            char extra;
-            if (std::sscanf(v, "%ux%u%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) return false;
-            o.width = w;
-            o.height = h;
+            if (!parseSize(v, kSizeLimit, o.width, o.height) || o.width < 16 || o.height < 16) {
+                error = given + "the size must be WxH from 16x16 to 16384x16384";
+                return false;
+            }
         } else if (a == "--fps") {
-            if (!number(v, d) || d < 1 || d > 1000 || d != std::floor(d)) return false;
-            o.fps = static_cast<unsigned>(d);
+            if (!wholeNumber(v, 1, 240, o.fps)) {
+                error = given + "the rate must be 1 to 240";
+                return false;
+            }
         } else if (a == "--every") {
-            if (!number(v, d) || d < 1 || d != std::floor(d)) return false;
-            o.every = static_cast<unsigned>(d);
-        } else if (a == "--from") {
-            if (!number(v, d) || d < 0) return false;
-            o.from = d;
-        } else if (a == "--to") {
-            if (!number(v, d) || d <= 0) return false;
-            o.to = d;
-        } else if (a == "--frames") {
-            o.frames = v;
-        } else if (a == "--audio") {
-            o.audio = v;
-        } else if (a == "--video") {
-            o.video = v;
+            if (!wholeNumber(v, 1, 1000000, o.every)) {
+                error = given + "must be a whole number, 1 or more";
+                return false;
+            }
+        } else if (a == "--from" || a == "--to") {
+            double seconds = 0;
+            if (!parseSeconds(v, seconds)) {
+                error = given + "must be a number of seconds, 0 or more";
+                return false;
+            }
+            (a == "--from" ? o.from : o.to) = seconds;
         } else {
+            if (!*v) {
+                error = a + ": needs a file name";
+                return false;
+            }
+            (a == "--frames" ? o.frames : a == "--audio" ? o.audio : o.video) = v;
+        }
+    }
+    if (o.to >= 0 && o.to <= o.from) {
+        error = "--to " + trimmed(o.to) + ": must be after --from " + trimmed(o.from);
+        return false;
+    }
+    return true;
+}
+
+int usageError(const std::string& line) {
+    std::fprintf(stderr, "saltglass-capture: %s\n%s", line.c_str(), kUsage);
+    return 2;
+}
+
+// Every output can be written before the long work starts: the frames folder is
+// made when missing, the files are created (and the ones that were not there
+// before removed again). False after one line naming the output and why.
+bool checkOutputs(const Options& o) {
+    if (!o.frames.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(o.frames, ignored);
+        if (!std::filesystem::is_directory(o.frames) || access(o.frames.c_str(), W_OK | X_OK) != 0) {
+            std::fprintf(stderr, "saltglass-capture: cannot write frames into %s: %s\n", o.frames.c_str(),
+                         std::strerror(errno ? errno : EACCES));
             return false;
         }
     }
-    return o.to < 0 || o.to > o.from;
+    for (const std::string& file : {o.audio, o.video}) {
+        if (file.empty()) continue;
+        bool existed = access(file.c_str(), F_OK) == 0;
+        FILE* probe = std::fopen(file.c_str(), existed ? "r+b" : "wb");
+        if (!probe) {
+            std::fprintf(stderr, "saltglass-capture: cannot write %s: %s\n", file.c_str(), std::strerror(errno));
+            return false;
+        }
+        std::fclose(probe);
+        if (!existed) std::remove(file.c_str());
+    }
+    return true;
 }
 
 // The virtual clock: an origin far from 0 (a timer reading of 0 means "not started").
@@ -90,15 +167,16 @@ public:
         unsigned char header[44] = {};
         return std::fwrite(header, 1, 44, file) == 44;
     }
-    void write(const float* stereo, unsigned frames) {
-        if (!file) return;
+    // False when the file system refused the bytes (a full disk).
+    bool write(const float* stereo, unsigned frames) {
+        if (!file) return true;
         std::vector<int16_t> pcm(frames * 2);
         for (unsigned i = 0; i < frames * 2; ++i) {
             float v = std::fmax(-1.0f, std::fmin(1.0f, stereo[i]));
             pcm[i] = static_cast<int16_t>(std::lrint(v * 32767.0f));
         }
-        std::fwrite(pcm.data(), sizeof(int16_t), pcm.size(), file);
         bytes += static_cast<uint32_t>(pcm.size() * sizeof(int16_t));
+        return std::fwrite(pcm.data(), sizeof(int16_t), pcm.size(), file) == pcm.size() && std::fflush(file) == 0;
     }
     bool close() {
         if (!file) return true;
@@ -116,8 +194,7 @@ public:
         h[32] = 4, h[33] = 0, h[34] = 16, h[35] = 0;
         std::memcpy(h + 36, "data", 4);
         le32(h + 40, bytes);
-        std::fseek(file, 0, SEEK_SET);
-        bool ok = std::fwrite(h, 1, 44, file) == 44;
+        bool ok = std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(h, 1, 44, file) == 44;
         ok = std::fclose(file) == 0 && ok;
         file = nullptr;
         return ok;
@@ -135,6 +212,7 @@ struct Capture {
     unsigned long long samples = 0;
     unsigned long long written = 0;
     WavWriter wav;
+    std::string wavPath;
     std::string tempAudio, tempVideo;
     FILE* encoder = nullptr;
     bool reachedEnd = false;
@@ -166,14 +244,27 @@ struct Capture {
             image.rows = pixels.data();
             image.bottomUp = true;
             image.compression = 3;
-            if (!writePngFile(options.frames + name, image)) failed = true;
+            if (!writePngFile(options.frames + name, image)) fail(options.frames + name);
         }
-        if (encoder && std::fwrite(pixels.data(), 1, pixels.size(), encoder) != pixels.size()) failed = true;
+        if (encoder && std::fwrite(pixels.data(), 1, pixels.size(), encoder) != pixels.size()) fail(options.video);
         ++written;
     }
 
+    // A write that failed ends the run at once with one line naming the file.
+    void fail(const std::string& file) {
+        int error = errno;
+        if (!failed) {
+            std::fprintf(stderr, "%scannot write %s: %s\n", isatty(STDERR_FILENO) ? "\nsaltglass-capture: " : "saltglass-capture: ",
+                         file.c_str(), std::strerror(error ? error : EIO));
+        }
+        failed = true;
+        getSystem()->requestQuit();
+    }
+
     void step() {
+        if (failed) return;
         if (frame > 0) takeFrame(frame - 1);
+        if (failed) return;
         double t = static_cast<double>(frame) / options.fps;
         if (options.to >= 0 && t >= options.to - 1e-9) {
             reachedEnd = true;
@@ -184,7 +275,7 @@ struct Capture {
         unsigned count = static_cast<unsigned>(until - samples);
         audio.resize(count * 2);  // one frame of samples, the buffer kept from frame to frame
         getSystem()->getMusic()->render(audio.data(), count);
-        if (selected(frame)) wav.write(audio.data(), count);
+        if (selected(frame) && !wav.write(audio.data(), count)) fail(wavPath);
         samples = until;
         gVirtualTime = 1000.0 + t;
         progress(t);
@@ -216,7 +307,7 @@ std::string tempPath(const char* suffix) {
     return name.data();
 }
 
-std::string quoted(const std::string& s) {
+std::string shellQuoted(const std::string& s) {
     std::string out = "'";
     for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
@@ -226,15 +317,20 @@ std::string quoted(const std::string& s) {
 int main(int argc, char** argv) {
     Capture capture;
     Options& o = capture.options;
-    if (!parse(argc, argv, o)) {
-        std::fputs(kUsage, stderr);
-        return 2;
+    std::string problem;
+    if (!parse(argc, argv, o, problem)) return usageError(problem);
+    if (o.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
     if (!o.video.empty() && !haveFfmpeg()) {
         std::fprintf(stderr, "saltglass-capture: ffmpeg is not installed (Debian package ffmpeg); cannot write %s\n",
                      o.video.c_str());
         return -1;
     }
+    if (!checkOutputs(o)) return -1;
+    // A dead encoder shows as a failed write, not as a killed process.
+    std::signal(SIGPIPE, SIG_IGN);
     setMessageBox(unattendedBox);
     setPlatform(getHeadlessPlatform());
     setAudioOutput(OV_AUDIO_MANUAL);
@@ -245,10 +341,15 @@ int main(int argc, char** argv) {
     OvDisplaySettings settings = windowedSettings(o.width, o.height);
     DemoApp* app = openDemo(&settings);
     int result = 0;
+    float length = app ? getSystem()->getMusic()->getLength() : 0;
     if (!app) {
         result = -1;
+    } else if (o.from >= length) {
+        delete app;
+        result = usageError("--from " + trimmed(o.from) + ": past the end of the demo (" + trimmed(length) + " s)");
     } else {
-        std::string wavPath = o.audio;
+        std::string& wavPath = capture.wavPath;
+        wavPath = o.audio;
         if (!o.video.empty()) {
             capture.tempAudio = wavPath.empty() ? tempPath(".wav") : "";
             capture.tempVideo = tempPath(".mp4");
@@ -257,13 +358,10 @@ int main(int argc, char** argv) {
             std::snprintf(command, sizeof command,
                           "ffmpeg -y -loglevel error -f rawvideo -pix_fmt rgb24 -s %ux%u -r %u -i - -vf vflip "
                           "-c:v libx264 -pix_fmt yuv420p %s",
-                          o.width, o.height, o.fps, quoted(capture.tempVideo).c_str());
+                          o.width, o.height, o.fps, shellQuoted(capture.tempVideo).c_str());
             capture.encoder = popen(command, "w");
         }
-        if (!wavPath.empty() && !capture.wav.open(wavPath)) {
-            std::fprintf(stderr, "saltglass-capture: cannot write %s\n", wavPath.c_str());
-            capture.failed = true;
-        }
+        if (!wavPath.empty() && !capture.wav.open(wavPath)) capture.fail(wavPath);
         if (!capture.failed) {
             getSystem()->getMusic()->play();
             setLoopHook(Capture::hook, &capture);
@@ -271,12 +369,17 @@ int main(int argc, char** argv) {
             setLoopHook(nullptr, nullptr);
         }
         delete app;
-        if (!capture.wav.close()) capture.failed = true;
-        if (capture.encoder && pclose(capture.encoder) != 0) capture.failed = true;
+        if (!capture.wav.close() && !capture.failed) capture.fail(wavPath);
+        if (capture.encoder && pclose(capture.encoder) != 0 && !capture.failed) capture.fail(o.video);
         if (!o.video.empty() && !capture.failed) {
-            std::string mux = "ffmpeg -y -loglevel error -i " + quoted(capture.tempVideo) + " -i " + quoted(wavPath) +
-                              " -c:v copy -c:a aac -b:a 192k -shortest " + quoted(o.video);
-            if (std::system(mux.c_str()) != 0) capture.failed = true;
+            std::string mux = "ffmpeg -y -loglevel error -i " + shellQuoted(capture.tempVideo) + " -i " + shellQuoted(wavPath) +
+                              " -c:v copy -c:a aac -b:a 192k -shortest " + shellQuoted(o.video);
+            if (std::system(mux.c_str()) != 0) capture.fail(o.video);
+        }
+        // A file cut short is no result: nothing partial is left to be taken for one.
+        if (capture.failed) {
+            if (!o.audio.empty()) std::remove(o.audio.c_str());
+            if (!o.video.empty()) std::remove(o.video.c_str());
         }
         if (!capture.tempAudio.empty()) std::remove(capture.tempAudio.c_str());
         if (!capture.tempVideo.empty()) std::remove(capture.tempVideo.c_str());
