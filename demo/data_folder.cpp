@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #ifndef OV_INSTALL_DATA_DIR
@@ -28,10 +30,19 @@ std::string programFolder() {
 
 std::vector<std::string> demoDataCandidates() {
     std::vector<std::string> folders{currentFolder()};
+    auto add = [&folders](const std::string& folder) {
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
+        }
+    };
     std::string own = programFolder();
-    if (!own.empty() && own != folders[0]) folders.push_back(own);
-    std::string installed = OV_INSTALL_DATA_DIR;
-    if (installed != folders[0] && installed != own) folders.push_back(installed);
+    add(own);
+    // Installed under any prefix: bin/ beside share/saltglass/.
+    if (!own.empty()) {
+        size_t slash = own.rfind('/');
+        if (slash != std::string::npos) add(own.substr(0, slash) + "/share/saltglass");
+    }
+    add(OV_INSTALL_DATA_DIR);
     return folders;
 }
 
@@ -41,4 +52,16 @@ std::string findDemoData(const std::vector<std::string>& folders) {
         if (stat((folder + "/data").c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return folder;
     }
     return "";
+}
+
+bool enterDemoDataFolder(const char* program) {
+    std::vector<std::string> folders = demoDataCandidates();
+    std::string found = findDemoData(folders);
+    if (found.empty() || chdir(found.c_str()) != 0) {
+        std::string list;
+        for (const std::string& f : folders) list += (list.empty() ? "" : ", ") + f;
+        std::fprintf(stderr, "%s: cannot find the demo's data folder 'data'; looked in %s\n", program, list.c_str());
+        return false;
+    }
+    return true;
 }

@@ -7,7 +7,11 @@
 #include <vector>
 
 // The folders to look in, in order: the current folder, the program's own folder
-// (from /proc/self/exe), the installed data folder.
+// (from /proc/self/exe), share/saltglass beside the program's bin/ folder, the
+// data folder of the configured install prefix.
 std::vector<std::string> demoDataCandidates();
 // The first of the folders that holds a data/ folder; "" when none does.
 std::string findDemoData(const std::vector<std::string>& folders);
+// Makes the first folder that holds data/ the current folder; false after one
+// line on standard error, under the program's name, that says where it looked.
+bool enterDemoDataFolder(const char* program);

@@ -27,18 +27,6 @@ int usageError(const std::string& line) {
     return 2;
 }
 
-// Moves to the folder that holds data/; false after saying where it looked.
-bool enterDataFolder() {
-    std::vector<std::string> folders = demoDataCandidates();
-    std::string found = findDemoData(folders);
-    if (found.empty() || chdir(found.c_str()) != 0) {
-        std::string list;
-        for (const std::string& f : folders) list += (list.empty() ? "" : ", ") + f;
-        std::fprintf(stderr, "saltglass: cannot find the demo's data folder 'data'; looked in %s\n", list.c_str());
-        return false;
-    }
-    return true;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     installInterruptHandler();
-    if (!enterDataFolder()) return -1;
+    if (!enterDemoDataFolder("saltglass")) return -1;
     installToolkitMessageBox();
     OvDisplaySettings settings;
     if (options.display != DemoOptions::ASK && !chooseDemoScreen(options, settings, problem)) {

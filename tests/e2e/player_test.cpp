@@ -221,3 +221,24 @@ TEST(PlayerOnScreen, MissingDataIsNamedBeforeAnyDialog) {
     EXPECT_NE(err.find("cannot find the demo's data folder 'data'; looked in " + alone.path()), std::string::npos)
         << err;
 }
+
+// Installed under a prefix, read-only, started from / by another user.
+TEST(PlayerOnScreen, InstalledCopyRunsAsAnotherUser) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    if (getuid() != 0 || access("/usr/sbin/runuser", X_OK) != 0) GTEST_SKIP() << "needs root and runuser";
+    TempDir prefix;
+    std::string install = runCommand("cmake --install '" + kBuild + "' --prefix '" + prefix.path() + "' 2>&1");
+    ASSERT_TRUE(fs::exists(prefix.file("bin/saltglass"))) << install;
+    for (const char* file : {"share/saltglass/data/music.xm", "share/icons/hicolor/64x64/apps/saltglass.png",
+                             "share/applications/saltglass.desktop", "bin/saltglass-capture"}) {
+        EXPECT_TRUE(fs::exists(prefix.file(file))) << file;
+    }
+    runCommand("chmod -R a-w,a+rX '" + prefix.path() + "'");
+    Player player({"-u", "nobody", "--", prefix.file("bin/saltglass"), "--window", "320x240", "--mute"}, "/",
+                  "/usr/sbin/runuser");
+    std::string demo = answerQuestionThenFindDemo();
+    EXPECT_FALSE(demo.empty()) << player.err();
+    if (!demo.empty()) pressIn(demo, "Escape");
+    EXPECT_EQ(player.waitExit(10), 0) << player.err();
+    runCommand("chmod -R u+w '" + prefix.path() + "'");
+}

@@ -22,6 +22,7 @@
 #include "core/loop.h"
 #include "core/message_box.h"
 #include "core/timer.h"
+#include "demo/data_folder.h"
 #include "demo/demo_app.h"
 #include "demo/options.h"
 #include "music/music.h"
@@ -328,7 +329,12 @@ int main(int argc, char** argv) {
                      o.video.c_str());
         return -1;
     }
+    // Outputs are named from where the user stands; the data may be elsewhere.
+    for (std::string* path : {&o.frames, &o.audio, &o.video}) {
+        if (!path->empty()) *path = std::filesystem::absolute(*path).string();
+    }
     if (!checkOutputs(o)) return -1;
+    if (!enterDemoDataFolder("saltglass-capture")) return -1;
     // A dead encoder shows as a failed write, not as a killed process.
     std::signal(SIGPIPE, SIG_IGN);
     setMessageBox(unattendedBox);
