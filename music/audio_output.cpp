@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -14,6 +15,9 @@
 
 namespace {
 enum { kDeviceFrames = 1024, kSilentFrames = 512 };
+// How late the device may fall before its frames are dropped: well above the
+// device's own buffering, well below what a viewer notices as drift.
+const unsigned long long kLateFrames = OV_SAMPLE_RATE / 10;
 
 // Sound libraries (ALSA's above all) print their failures to the terminal
 // themselves; while the device is tried, their standard error goes nowhere.
@@ -61,6 +65,8 @@ bool OvAudioPlayer::open(bool tryDevice) {
         want.samples = kDeviceFrames;
         want.callback = deviceCallback;
         want.userdata = this;
+        consumed = 0;
+        scratch.assign(kSilentFrames * 2, 0.0f);
         device = openDevice(want);
         if (device != 0) {
             SDL_PauseAudioDevice(device, 0);
@@ -103,7 +109,30 @@ void OvAudioPlayer::unlock() {
 
 void OvAudioPlayer::deviceCallback(void* user, unsigned char* stream, int bytes) {
     OvAudioPlayer* self = static_cast<OvAudioPlayer*>(user);
-    self->pull(self->user, reinterpret_cast<float*>(stream), static_cast<unsigned>(bytes / (2 * sizeof(float))));
+    unsigned frames = static_cast<unsigned>(bytes / (2 * sizeof(float)));
+    self->keepTime();
+    self->pull(self->user, reinterpret_cast<float*>(stream), frames);
+    self->consumed += frames;
+}
+
+// A starved process (a busy machine) makes the sound server run dry; the server
+// then waits for us, and the music, with every mark and the demo's end, would
+// fall behind the clock for good. Frames the device should have played by now
+// are decoded and dropped instead: a gap in the sound, the time kept.
+void OvAudioPlayer::keepTime() {
+    using Clock = std::chrono::steady_clock;
+    if (consumed == 0) started = Clock::now();
+    double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    auto due = static_cast<unsigned long long>(elapsed * OV_SAMPLE_RATE);
+    if (due < consumed + kLateFrames) return;
+    unsigned long long behind = due - consumed;
+    while (behind > 0) {
+        unsigned chunk = static_cast<unsigned>(std::min<unsigned long long>(behind, kSilentFrames));
+        pull(user, scratch.data(), chunk);
+        consumed += chunk;
+        behind -= chunk;
+        ++dropped;
+    }
 }
 
 void OvAudioPlayer::silentLoop() {

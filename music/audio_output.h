@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <vector>
 #include <mutex>
 #include <thread>
 
@@ -23,9 +25,13 @@ public:
     void lock();
     void unlock();
     bool isSilent() const { return silent; }
+    // The music starts or goes on from here: the device's time line (see
+    // keepTime) counts from its next pull. Call between lock and unlock.
+    void restartTimeLine() { consumed = 0; }
 
 private:
     static void deviceCallback(void* user, unsigned char* stream, int bytes);
+    void keepTime();
     void silentLoop();
 
     Pull pull;
@@ -35,4 +41,9 @@ private:
     std::recursive_mutex silentLock;
     std::thread silentThread;
     std::atomic<bool> running{false};
+    // The device's time line, kept on the audio thread.
+    std::chrono::steady_clock::time_point started;
+    unsigned long long consumed = 0;
+    unsigned long long dropped = 0;
+    std::vector<float> scratch;
 };

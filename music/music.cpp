@@ -98,6 +98,7 @@ void OvMusic::play() {
     lockDecoder();
     if (source) source->restart();
     playing = true;
+    if (player) player->restartTimeLine();
     unlockDecoder();
 }
 
@@ -119,6 +120,7 @@ void OvMusic::resume() {
     if (!paused) return;
     lockDecoder();
     paused = false;
+    if (player) player->restartTimeLine();
     unlockDecoder();
 }
 
