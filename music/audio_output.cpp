@@ -85,6 +85,17 @@ bool OvAudioPlayer::open(bool tryDevice) {
     return true;
 }
 
+bool OvAudioPlayer::recoverIfLost() {
+    if (device == 0 || SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) return false;
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    std::fprintf(stderr, "%s: the audio device was lost: playing silently\n", program_invocation_short_name);
+    silent = true;
+    running = true;
+    silentThread = std::thread(&OvAudioPlayer::silentLoop, this);
+    return true;
+}
+
 void OvAudioPlayer::close() {
     if (device != 0) {
         SDL_CloseAudioDevice(device);

@@ -28,6 +28,9 @@ public:
     // The music starts or goes on from here: the device's time line (see
     // keepTime) counts from its next pull. Call between lock and unlock.
     void restartTimeLine() { consumed = 0; }
+    // A device that went away (the sound server ended) is closed and the silent
+    // output goes on from where the music stands. Main thread; true when it did.
+    bool recoverIfLost();
 
 private:
     static void deviceCallback(void* user, unsigned char* stream, int bytes);

@@ -177,6 +177,7 @@ void OvMusic::onZxx(void* user, unsigned char parameter) {
 }
 
 bool OvMusic::receive(IOvMessage* message) {
+    if (message->getId() == OV_MSG_UPDATE && player) player->recoverIfLost();
     if (message->getId() == OV_MSG_UPDATE && mutex) {
         OvList<OvMusicSignal> taken;
         if (mutex->lock(0)) {

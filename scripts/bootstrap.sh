@@ -15,6 +15,8 @@ packages=(
   libgtk-3-dev
   valgrind clang libclang-rt-14-dev
   xvfb openbox xdotool wmctrl x11-utils imagemagick xserver-xorg-video-dummy xserver-xorg-core
+  pulseaudio pulseaudio-utils sox ffmpeg bc
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core nlohmann-json3-dev
 )
 
 missing=()

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The player through a real sound server: a private PulseAudio with a null sink,
+# its monitor recorded with parec. The music must be there, not silence; and when
+# the server is killed mid-run, the demo must go on silently and still end on the
+# music's quit mark. Runs on an X server (through with-x.sh); skips (77) without
+# PulseAudio or sox. Usage: sound_server_test.sh BUILD_DIR
+set -uo pipefail
+build=$1
+for tool in pulseaudio parec sox wmctrl xdotool; do
+  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime PULSE_RUNTIME_PATH=$work/runtime/pulse HOME=$work
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+
+start_server() {
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=file:$work/pulse.log \
+    --load="module-native-protocol-unix" --load="module-null-sink sink_name=demo" >/dev/null 2>&1 &
+  server=$!
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "pulseaudio did not start"; cat $work/pulse.log; return 1
+}
+
+# Starts the player on the given second, answers the question; sets player.
+start_player() {
+  (cd / && exec "$build/saltglass" --window 320x240 --from "$1") 2>$work/player.err &
+  player=$!
+  for _ in $(seq 100); do
+    question=$(wmctrl -l | awk '$4=="Olvaren" && NF==4 {print $1}')
+    [ -n "$question" ] && break
+    sleep 0.1
+  done
+  xdotool windowactivate --sync "$question" key Return
+}
+
+wait_exit() {  # pid seconds -> status, or 124 when still running
+  for _ in $(seq $(( $2 * 10 ))); do
+    kill -0 $1 2>/dev/null || { wait $1; return $?; }
+    sleep 0.1
+  done
+  kill -9 $1; wait $1 2>/dev/null; return 124
+}
+
+start_server || exit 1
+
+echo "== the music reaches the sound server"
+parec -d demo.monitor --raw --format=s16le --rate=44100 --channels=2 >$work/rec.raw &
+recorder=$!
+start_player 20
+sleep 6
+kill -INT $player
+wait_exit $player 5; status=$?
+kill $recorder; wait $recorder 2>/dev/null
+[ $status -eq 0 ] || fail "the run ended with $status: $(cat $work/player.err)"
+rms=$(sox -t raw -r 44100 -e signed -b 16 -c 2 $work/rec.raw -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+echo "recorded $(stat -c %s $work/rec.raw) bytes, RMS amplitude $rms"
+awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.02)}' || fail "the sink heard silence (RMS $rms)"
+grep -q "playing silently" $work/player.err && fail "the player did not use the sound server: $(cat $work/player.err)"
+
+echo "== the sound server goes away mid-run"
+start_player 188
+started=$(date +%s.%N)
+sleep 3
+kill -9 $server; wait $server 2>/dev/null
+wait_exit $player 30; status=$?
+took=$(echo "$(date +%s.%N) - $started" | bc)
+echo "the run ended with $status after $took s (the quit mark is 11.7 s of music after 188 s)"
+[ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
+awk -v t="$took" 'BEGIN {exit !(t > 10 && t < 15)}' || fail "the run took $took s"
+grep -q "the audio device was lost: playing silently" $work/player.err || fail "no word of the lost device: $(cat $work/player.err)"
+
+rm -rf "$work"
+[ $failures -eq 0 ] && echo "sound server: all passed"
+exit $failures
