@@ -218,7 +218,7 @@ TEST(Capture, AFullDiskStopsTheRunAndNamesTheFile) {
     int status = std::system(("bash -c \"" + command + "\"").c_str());
     err = folder.dir.read("stderr.txt");
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 255) << err;
-    EXPECT_NE(err.find("cannot write out.wav: File too large"), std::string::npos) << err;
+    EXPECT_NE(err.find("/out.wav: File too large"), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(folder.dir.file("out.wav")));
 }
 
