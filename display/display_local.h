@@ -149,6 +149,8 @@ public:
     void close();
 
 private:
+    // One "Display" report for a failed texture load; always null.
+    IOvTexture* reportLoadError(GLint code);
     OvLayer* findLayer(int layerId);
     void drawLayer(OvLayer* layer, IOvCanvas* canvas);
 

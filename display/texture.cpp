@@ -36,6 +36,13 @@ void OvDisplayList::beginCompile() { glNewList(list, GL_COMPILE); }
 void OvDisplayList::endCompile() { glEndList(); }
 void OvDisplayList::call() { glCallList(list); }
 
+// GL's and GLU's error codes share gluErrorString.
+IOvTexture* OvDisplay::reportLoadError(GLint code) {
+    getError()->report(kModule, "OpenGL reported an error during texture data loading.%s%s", "\r\n",
+                       reinterpret_cast<const char*>(gluErrorString(static_cast<GLenum>(code))));
+    return nullptr;
+}
+
 IOvTexture* OvDisplay::createTexture(IOvSurface* surface, GLint internalFormat, unsigned flags, const char* name) {
     unsigned w = surface->getWidth(), h = surface->getHeight();
     GLenum type = surface->getType(), format = surface->getFormat();
@@ -55,42 +62,58 @@ IOvTexture* OvDisplay::createTexture(IOvSurface* surface, GLint internalFormat, 
         }
     }
 
+    // A texture needs texels; GL would take an empty one without a word.
+    if (w == 0 || h == 0 || W == 0 || H == 0) return reportLoadError(GLU_INVALID_VALUE);
     const void* pixels = surface->lock();
     if (!pixels) return nullptr;
+    // Surfaces are tightly packed, and so is the scaled copy: rows are not padded
+    // to four bytes, on the way in (unpack) or out (pack).
+    GLint unpackAlignment = 4, packAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    auto restoreAlignment = [&] {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    };
     void* scaled = nullptr;
     if (W != w || H != h || type != GL_UNSIGNED_BYTE) {
-        scaled = std::malloc(static_cast<size_t>(bytesPerPixel(type, format)) * W * H);
-        gluScaleImage(format, static_cast<GLint>(w), static_cast<GLint>(h), type, pixels, static_cast<GLint>(W),
-                      static_cast<GLint>(H), GL_UNSIGNED_BYTE, scaled);
+        // The copy is always one byte per component.
+        scaled = std::malloc(static_cast<size_t>(bytesPerPixel(GL_UNSIGNED_BYTE, format)) * W * H);
+        GLint result = scaled ? gluScaleImage(format, static_cast<GLint>(w), static_cast<GLint>(h), type, pixels,
+                                              static_cast<GLint>(W), static_cast<GLint>(H), GL_UNSIGNED_BYTE, scaled)
+                              : GLU_OUT_OF_MEMORY;
+        if (result != 0) {
+            restoreAlignment();
+            surface->unlock();
+            std::free(scaled);
+            return reportLoadError(result);
+        }
     }
     const void* data = scaled ? scaled : pixels;
 
-    // Surfaces are tightly packed: rows are not padded to four bytes.
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     GLuint id = 0;
     glGenTextures(1, &id);
     OvTexture* texture = new OvTexture(id, W, H, internalFormat, name);
     texture->bind();
+    GLint built = 0;
     if (flags & OV_TEXTURE_MIPMAPS) {
-        gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, static_cast<GLint>(W), static_cast<GLint>(H), format,
-                          GL_UNSIGNED_BYTE, data);
+        built = gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, static_cast<GLint>(W), static_cast<GLint>(H), format,
+                                  GL_UNSIGNED_BYTE, data);
     } else {
         glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, static_cast<GLsizei>(W), static_cast<GLsizei>(H), 0, format,
                      GL_UNSIGNED_BYTE, data);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    restoreAlignment();
     surface->unlock();
 
     GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        getError()->report(kModule, "OpenGL reported an error during texture data loading.%s%s", "\r\n",
-                           reinterpret_cast<const char*>(gluErrorString(error)));
+    if (error != GL_NO_ERROR || built != 0) {
         delete texture;
         std::free(scaled);
-        return nullptr;
+        return reportLoadError(error != GL_NO_ERROR ? static_cast<GLint>(error) : built);
     }
     textures.insertFirst(texture);
     std::free(scaled);

@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/server.h"
@@ -93,5 +96,54 @@ TEST_F(TextureTest, PendingGlErrorFailsTheNextTextureCreation) {
     EXPECT_EQ(display->findTexture("victim"), nullptr);
     EXPECT_EQ(errors.logText(),
               "Module: Display\r\nOpenGL reported an error during texture data loading.\r\ninvalid enumerant\r\n");
+    delete surface;
+}
+
+// Scaling to powers of two reads tightly packed rows of any length and writes
+// a block that fits: every row comes back the same (no skew) with the colours
+// it had, for narrow, odd and packed surfaces alike.
+TEST_F(TextureTest, ScaledSurfacesKeepTheirRowsAndColours) {
+    struct Case {
+        unsigned w, h;
+        GLenum type, format;
+    };
+    for (const Case& c : {Case{3, 64, GL_UNSIGNED_BYTE, GL_LUMINANCE}, Case{6, 4, GL_UNSIGNED_BYTE, GL_LUMINANCE},
+                          Case{301, 4, GL_UNSIGNED_BYTE, GL_RGB}, Case{1, 3, GL_UNSIGNED_BYTE, GL_RGBA},
+                          Case{5, 3, GL_UNSIGNED_SHORT, GL_LUMINANCE_ALPHA},
+                          Case{6, 6, GL_UNSIGNED_SHORT_5_6_5, GL_RGB}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " type " + std::to_string(c.type));
+        IOvSurface* surface = display->createSurface(c.w, c.h, c.type, c.format, nullptr);
+        ASSERT_NE(surface, nullptr);
+        unsigned components = bytesPerPixel(GL_UNSIGNED_BYTE, c.format);
+        unsigned char* bytes = static_cast<unsigned char*>(surface->lock());
+        // Full brightness in every column but the first, which is black.
+        unsigned pixelBytes = bytesPerPixel(c.type, c.format);
+        for (unsigned y = 0; y < c.h; ++y) {
+            for (unsigned x = 0; x < c.w; ++x) {
+                std::memset(bytes + (y * c.w + x) * pixelBytes, x == 0 && c.w > 1 ? 0 : 0xFF, pixelBytes);
+            }
+        }
+        surface->unlock();
+        IOvTexture* texture = display->createTexture(surface, static_cast<GLint>(c.format), 0, nullptr);
+        ASSERT_NE(texture, nullptr) << errors.logText();
+        unsigned W = texture->getWidth(), H = texture->getHeight();
+        std::vector<unsigned char> texels(W * H * components);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, c.format, GL_UNSIGNED_BYTE, texels.data());
+        for (unsigned y = 1; y < H; ++y) {
+            ASSERT_TRUE(std::equal(texels.begin(), texels.begin() + W * components, texels.begin() + y * W * components))
+                << "row " << y << " differs from row 0";
+        }
+        EXPECT_EQ(texels[(W - 1) * components], 255) << "the last column keeps its colour";
+        delete surface;
+    }
+}
+
+TEST_F(TextureTest, AnEmptySurfaceIsReportedNotMadeIntoATexture) {
+    IOvSurface* surface = display->createSurface(0, 0, GL_UNSIGNED_BYTE, GL_RGB, nullptr);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(display->createTexture(surface, GL_RGB, 0, "empty"), nullptr);
+    EXPECT_EQ(errors.logText(),
+              "Module: Display\r\nOpenGL reported an error during texture data loading.\r\ninvalid value\r\n");
     delete surface;
 }
