@@ -114,6 +114,7 @@ int OvError::report(const char* module, const char* format, ...) {
     va_end(args);
     // Through the interface, so a replacement log sees every report.
     static_cast<IOvError*>(this)->log(module, "%s", text);
+    ++reports;
     char heading[TEXT_SIZE];
     formatString(heading, TEXT_SIZE, "A runtime error has occurred in module %s.", module);
     return showErrorBox(heading, text);

@@ -16,6 +16,8 @@ public:
     // The log file's path, null when none is open.
     virtual const char* getLogPath() const = 0;
     virtual int getCount() const = 0;
+    // How many of them were reports, each shown to the user in a box.
+    virtual int getReportCount() const = 0;
 };
 
 // The reporter singleton, null before createError and after destroyError.

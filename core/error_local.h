@@ -16,6 +16,7 @@ public:
     int report(const char* module, const char* format, ...) override __attribute__((format(printf, 3, 4)));
     const char* getLogPath() const override { return path.getText(); }
     int getCount() const override { return count; }
+    int getReportCount() const override { return reports; }
 
     // Closes any open log (removing it when empty) and creates a new one.
     bool openLog();
@@ -27,4 +28,5 @@ private:
     FILE* file = nullptr;
     OvString path;
     int count = 0;
+    int reports = 0;
 };

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     if (options.from > 0) setFixedRandomSeed(1);
     if (!startUp(argc, argv)) return -1;
     int result = runDemo(options.display == DemoOptions::ASK ? nullptr : &settings, options.from);
+    // A run that showed the user an error did not go well, however it ended.
+    if (result == 0 && getError()->getReportCount() > 0) result = -1;
     // Storage failures are only logged: say where the log is when the run failed.
     if (result != 0 && getError() && getError()->getCount() > 0 && getError()->getLogPath()) {
         std::fprintf(stderr, "saltglass: the run failed; see the log %s\n", getError()->getLogPath());

@@ -17,14 +17,26 @@ void readFromStream(png_structp png, png_bytep data, png_size_t length) {
     if (got < length) png_error(png, "Read past the end of the data.");
 }
 
-// Reports once, then ends the decoding at the recovery point.
+// "file: " before a message when the image has a name, so a report says which.
+const char* fileOf(const char* name) { return name && *name ? name : ""; }
+const char* colonAfter(const char* name) { return name && *name ? ": " : ""; }
+
+void reportPngError(const char* name, const char* message) {
+    getError()->report(kModule, "libpng reported an error.%s%s%s%s", "\r\n", fileOf(name), colonAfter(name),
+                       message ? message : "");
+}
+
+// Reports once, then ends the decoding at the recovery point. The error pointer
+// is the image's name.
 void onPngError(png_structp png, png_const_charp message) {
-    getError()->report(kModule, "libpng reported an error.%s%s", "\r\n", message ? message : "");
+    reportPngError(static_cast<const char*>(png_get_error_ptr(png)), message);
     png_longjmp(png, 1);
 }
 
-void onPngWarning(png_structp, png_const_charp message) {
-    getError()->log(kModule, "libpng reported a warning.%s%s", "\r\n", message ? message : "");
+void onPngWarning(png_structp png, png_const_charp message) {
+    const char* name = static_cast<const char*>(png_get_error_ptr(png));
+    getError()->log(kModule, "libpng reported a warning.%s%s%s%s", "\r\n", fileOf(name), colonAfter(name),
+                    message ? message : "");
 }
 
 GLenum typeOfDepth(int depth) {
@@ -47,7 +59,7 @@ GLenum formatOfColorType(int colorType) {
 
 // Decodes the image; no C++ object lives across the long jump.
 OvSurface* decodePng(IOvStream* stream, const char* name) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(name), onPngError, onPngWarning);
     if (!png) return nullptr;
     png_set_read_fn(png, stream, readFromStream);
     png_infop info = png_create_info_struct(png);
@@ -143,7 +155,10 @@ OvSurface::~OvSurface() = default;
 
 IOvSurface* OvDisplay::loadSurfaceFromStream(IOvStream* stream, const char* name) {
     png_byte signature[8];
-    if (stream->read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) return nullptr;
+    if (stream->read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        reportPngError(name, "Not a PNG file");
+        return nullptr;
+    }
     OvSurface* surface = decodePng(stream, name);
     if (surface) surfaces.insertFirst(surface);
     return surface;

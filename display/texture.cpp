@@ -122,7 +122,8 @@ IOvTexture* OvDisplay::createTexture(IOvSurface* surface, GLint internalFormat, 
 
 IOvTexture* OvDisplay::loadTextureFromStream(IOvStream* stream, GLint internalFormat, unsigned flags,
                                              const char* name) {
-    IOvSurface* surface = loadSurfaceFromStream(stream, nullptr);
+    // The surface carries the texture's name, so a decoding report names the file.
+    IOvSurface* surface = loadSurfaceFromStream(stream, name);
     if (!surface) return nullptr;
     IOvTexture* texture = createTexture(surface, internalFormat, flags, name);
     delete surface;

@@ -29,7 +29,9 @@ OvEngine::~OvEngine() {
 bool OvEngine::loadScene(const char* path) {
     IOvStream* stream = getStorage()->readFile(path);
     if (!stream) return false;
+    loadingPath = path;
     bool result = importScene(stream);
+    loadingPath = nullptr;
     delete stream;
     return result;
 }

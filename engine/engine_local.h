@@ -185,6 +185,7 @@ private:
     OvList<OvMesh> meshes;
     OvList<OvLight> lights;
     OvList<OvMaterial> materials;
+    const char* loadingPath = nullptr;  // the file loadScene is importing, for its reports
     OvEngineNode root;
 };
 

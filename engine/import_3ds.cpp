@@ -82,7 +82,10 @@ bool OvEngine::importScene(IOvStream* stream) {
     stream->setPosition(start);
     const char* why = nullptr;
     bool safe = check3dsChunks(bytes.data(), bytes.size(), &why);
-    if (!safe && why) getError()->log(kModule, "Scene refused before reading: %s", why);
+    if (!safe && why) {
+        if (loadingPath) getError()->log(kModule, "Scene '%s' refused before reading: %s", loadingPath, why);
+        else getError()->log(kModule, "Scene refused before reading: %s", why);
+    }
 
     Lib3dsIo* io = lib3ds_io_new(stream, ioError, ioSeek, ioTell, ioRead, ioWrite);
     if (!io) return false;

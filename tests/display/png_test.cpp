@@ -52,19 +52,31 @@ TEST_F(PngTest, SixteenBitGreyKeepsHighByteFirst) {
     delete s;
 }
 
-TEST_F(PngTest, PaletteOneBitAndForeignFilesGiveNullSilently) {
+TEST_F(PngTest, PaletteAndOneBitImagesGiveNullSilently) {
     const unsigned char palette[] = {0, 0, 0, 255, 255, 255};
     const unsigned char indexes[] = {0, 1, 1, 0};
     const unsigned char bits[] = {0xA0};
     ASSERT_TRUE(writePng(dir.file("pal.png"), 4, 1, PNG_COLOR_TYPE_PALETTE, 8, indexes, palette, 2));
     ASSERT_TRUE(writePng(dir.file("bit.png"), 4, 1, PNG_COLOR_TYPE_GRAY, 1, bits));
-    dir.write("text.png", "this is not an image at all");
-    dir.write("short.png", "\x89PNG");
-    for (const char* name : {"pal.png", "bit.png", "text.png", "short.png"}) {
-        EXPECT_EQ(load(dir.file(name)), nullptr) << name;
-    }
+    for (const char* name : {"pal.png", "bit.png"}) EXPECT_EQ(load(dir.file(name)), nullptr) << name;
     EXPECT_EQ(errors.logText(), "");
     EXPECT_TRUE(errors.boxes().empty());
+}
+
+// A file that is not a PNG at all (an empty one among them) is one report that
+// names it, not a silent failure.
+TEST_F(PngTest, ForeignFilesAreReportedWithTheirNames) {
+    dir.write("text.png", "this is not an image at all");
+    dir.write("short.png", "\x89PNG");
+    dir.write("empty.png", "");
+    for (const char* name : {"text.png", "short.png", "empty.png"}) {
+        errors.clearBoxes();
+        EXPECT_EQ(load(dir.file(name)), nullptr) << name;
+        EXPECT_EQ(reports(), 1) << name;
+        EXPECT_NE(errors.logText().find("libpng reported an error.\r\n" + dir.file(name) + ": Not a PNG file\r\n"),
+                  std::string::npos)
+            << errors.logText();
+    }
 }
 
 TEST_F(PngTest, CorruptDataIsReportedOnceAndReleased) {
@@ -80,7 +92,9 @@ TEST_F(PngTest, CorruptDataIsReportedOnceAndReleased) {
         EXPECT_EQ(load(dir.file(name)), nullptr) << name;
         EXPECT_EQ(reports(), 1) << name;
     }
-    EXPECT_NE(errors.logText().find("Module: Display\r\nlibpng reported an error.\r\n"), std::string::npos);
+    EXPECT_NE(errors.logText().find("Module: Display\r\nlibpng reported an error.\r\n" + dir.file("crc.png") + ": "),
+              std::string::npos)
+        << errors.logText();
 }
 
 TEST_F(PngTest, MissingFileIsOnlyTheStoragesLogLine) {
@@ -105,7 +119,7 @@ TEST_F(PngTest, ConformanceSuite) {
             EXPECT_EQ(s, nullptr) << name;
             std::string bytes = readWholeFile(entry.path().string());
             bool signatureOk = bytes.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) == 0;
-            EXPECT_EQ(reports(), signatureOk ? 1 : 0) << name;
+            EXPECT_EQ(reports(), 1) << name << (signatureOk ? "" : " (bad signature)");
             delete s;
             continue;
         }
@@ -143,6 +157,6 @@ TEST_F(PngTest, ConformanceSuite) {
 TEST_F(PngTest, AChunkLongerThanTheFileIsRefusedAtOnce) {
     EXPECT_EQ(load(std::string(OV_SOURCE_DIR) + "/tests/display/fixtures/huge_chunk.png"), nullptr);
     EXPECT_EQ(reports(), 1);
-    EXPECT_NE(errors.logText().find("libpng reported an error.\r\nRead past the end of the data."), std::string::npos)
+    EXPECT_NE(errors.logText().find("huge_chunk.png: Read past the end of the data."), std::string::npos)
         << errors.logText();
 }

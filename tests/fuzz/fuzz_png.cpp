@@ -1,23 +1,31 @@
-// PNG bytes into a surface through the display's decoder.
+// PNG bytes through the display's decoder and on into a texture, as loadTexture
+// takes them: scaling to powers of two, mipmaps, the upload (headless Mesa).
+#include "context/platform.h"
 #include "core/error.h"
 #include "core/message_box.h"
 #include "core/server.h"
-#include "display/display_local.h"
+#include "display/display_create.h"
 #include "tests/fuzz/memory_stream.h"
 
 namespace {
-OvDisplay* setUp() {
-    setMessageBox([](const char*, const char*, unsigned) { return int(OV_BOX_RESULT_OK); });
+IOvDisplay* setUp() {
+    setMessageBox([](const char*, const char*, unsigned s) {
+        return (s & OV_BOX_BUTTONS_MASK) == OV_BOX_YESNO ? int(OV_BOX_RESULT_YES) : int(OV_BOX_RESULT_OK);
+    });
     createError();
     createStorage(nullptr);
     createServer();
-    return new OvDisplay();  // surfaces need no GL context
+    setPlatform(getHeadlessPlatform());
+    OvDisplaySettings s = windowedSettings(64, 64);
+    return createDisplay(&s);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
-    static OvDisplay* display = setUp();
+    static IOvDisplay* display = setUp();
     MemoryStream stream(data, size);
-    delete display->loadSurfaceFromStream(&stream, "fuzz");
+    // The last byte picks mipmaps or not, so both upload paths are tried.
+    unsigned flags = size > 0 && (data[size - 1] & 1) ? OV_TEXTURE_MIPMAPS : 0;
+    delete display->loadTextureFromStream(&stream, GL_RGBA, flags, nullptr);
     return 0;
 }
