@@ -80,7 +80,12 @@ bool DemoGreets::render(IOvCanvas* canvas) {
         glVertex2f(b.x - s, y + s);
         glEnd();
         if (i == 0) {
-            glPushAttrib(GL_CURRENT_BIT);
+            // The sign's pole is plain black: the blob material's texture (which
+            // replaces the colour) is off for it, and back on for the sign, so
+            // the material records still describe GL afterwards.
+            glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT);
+            glDisable(GL_TEXTURE_2D);
+            glDisable(GL_LIGHTING);
             glLineWidth(static_cast<float>(canvas->getWidth()) * 0.006666667f);
             glColor4f(0, 0, 0, 1);
             glBegin(GL_LINES);

@@ -215,6 +215,32 @@ TEST_F(DemoTest, GreetingsAdvanceWhenTheLeadBlobWraps) {
     EXPECT_EQ(g->getGreeting(), 0u) << "ten signs, then the first again";
 }
 
+// The lead blob carries its sign on a black pole, between the blob and the sign.
+TEST_F(DemoTest, GreetingSignHangsOnABlackPole) {
+    notify(super(), "color", "0x6692ea");
+    super()->update(1.0f);
+    DemoGreets* g = static_cast<DemoGreets*>(create("greets", "greets"));
+    ASSERT_NE(g, nullptr);
+    g->update(1.0f);
+    drawFrame();
+    const DemoGreets::Blob& lead = g->getBlob(0);
+    float y = 2 * (std::sin(g->getAge() + lead.wave + lead.x) + 1);
+    int column = static_cast<int>(lead.x / 10 * 640);
+    int black = 0, rows = 0;
+    for (float v = y + 1; v < y + 2.9f; v += 0.1f, ++rows) {
+        int row = static_cast<int>(v / 10 * 480);
+        for (int dx = -1; dx <= 1; ++dx) {
+            std::array<unsigned char, 3> p = pixel(column + dx, row);
+            if (p[0] < 40 && p[1] < 40 && p[2] < 40) {
+                ++black;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(black, rows / 2) << "the pole at x " << column;
+    saveFrame("greets-pole");
+}
+
 // Every effect draws where it should and leaves GL's stacks as it found them.
 TEST_F(DemoTest, EachEffectDrawsAFrameWithBalancedStacks) {
     struct Case {
