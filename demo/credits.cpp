@@ -108,6 +108,13 @@ bool DemoCredits::update(float dt) {
     return OvEffectObject::update(dt);
 }
 
+float DemoCredits::pointerX(unsigned member, float aspect) {
+    // On a 4:3 screen the figures stand 4/3 apart from 1; the horizontal field
+    // of view, and with it the spread, narrows as the window widens.
+    float at43 = static_cast<float>(member) * 1.3333334f + 1;
+    return 5 + (at43 - 5) * (4.0f / 3.0f) / aspect;
+}
+
 bool DemoCredits::render(IOvCanvas* canvas) {
     light->enable();
     for (int i = 0; i < kMembers; ++i) {
@@ -126,15 +133,15 @@ bool DemoCredits::render(IOvCanvas* canvas) {
     }
 
     pushOverlay(0, 10, 10, 0);
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
+    // Lighting, culling, depth and texturing change through the materials only,
+    // so their records stay true to GL for whatever is drawn next.
+    glPushAttrib(GL_CURRENT_BIT);
     glLineWidth(static_cast<float>(canvas->getWidth()) * 0.006666667f);
     if (pointing) {
         float t = getAge() - pointTime;
         float s = pointedMember <= 3 ? 1.0f : -1.0f;
         bool blink = (static_cast<int>(10 * t) % 2) == 1;
-        float x0 = static_cast<float>(pointedMember) * 1.3333334f + 1;
+        float x0 = pointerX(pointedMember, demoAspect());
         lineMaterial->apply();
         if (t > 0.5f || blink) {
             glColor3f(0, 0, 0);

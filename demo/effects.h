@@ -110,6 +110,9 @@ public:
     bool render(IOvCanvas* canvas) override;
     bool notify(int attribute, const char* value) override;
 
+    // Where the pointer line to a member starts, in the overlay's 0..10 across:
+    // above the figure, whose place on screen depends on the window's aspect.
+    static float pointerX(unsigned member, float aspect);
     bool isPointing() const { return pointing; }
     unsigned getPointedMember() const { return pointedMember; }
     bool isExploded() const { return exploded; }

@@ -147,6 +147,34 @@ TEST_F(DemoTest, CreditsPointBlinkCaptionAndExplode) {
     EXPECT_FLOAT_EQ(c->getBurst().getTime(), 0.0f);
 }
 
+// The pointer starts above its figure in a window of any shape: the figure's
+// place is where the demo's perspective puts (3i - 9, 0, -8.5).
+TEST(CreditsPointer, StartsAboveTheFigureAtEveryAspect) {
+    for (float aspect : {4.0f / 3.0f, 5.0f / 4.0f, 16.0f / 9.0f, 21.0f / 9.0f}) {
+        for (unsigned i = 0; i < DemoCredits::kMembers; ++i) {
+            float figure = 5 + 5 * (3.0f * i - 9) / (8.5f * aspect);
+            EXPECT_NEAR(DemoCredits::pointerX(i, aspect), figure, 0.1f) << "member " << i << " aspect " << aspect;
+        }
+    }
+}
+
+// What the credits draw over the figures leaves the material records true to GL:
+// a material applied next gets exactly the state it asks for.
+TEST_F(DemoTest, CreditsOverlayKeepsTheMaterialRecordsInStep) {
+    DemoCredits* c = static_cast<DemoCredits*>(create("credits", "credits"));
+    ASSERT_NE(c, nullptr);
+    c->update(2.0f);
+    notify(c, "member", "2");
+    c->update(1.2f);  // line and caption both drawn
+    drawFrame();
+    IOvMaterial* plain = demoEngine()->createMaterial("plain probe");
+    plain->apply();
+    for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_TEXTURE_2D}) {
+        EXPECT_FALSE(glIsEnabled(cap)) << "capability 0x" << std::hex << cap;
+    }
+    delete plain;
+}
+
 TEST_F(DemoTest, OliveAndLetters) {
     DemoOlive* o = static_cast<DemoOlive*>(create("olive", "olive"));
     ASSERT_NE(o, nullptr);
