@@ -43,12 +43,13 @@ void OvTimer::start() {
 }
 
 void OvTimer::pause() {
-    value = readClock() - value;
+    // A timer that never started stays at 0 while paused (not the raw clock).
+    if (isStarted()) value = readClock() - value;
     paused = true;
 }
 
 void OvTimer::resume() {
-    value = readClock() - value;
+    if (isStarted()) value = readClock() - value;
     paused = false;
 }
 

@@ -36,6 +36,9 @@ void OvSystem::closeAll() {
 
 bool OvSystem::run() {
     send(OV_MSG_SYSTEM_STARTED, OV_TARGET_ALL);
+    // Each run's first frame has an interval of 0, not one reaching back into
+    // the run before.
+    lastFrameTime = 0;
     timer.start();
     runMessageLoop(OV_ID_SYSTEM);
     timer.reset();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
+
+#include "core/loop.h"
 
 #include "context/platform.h"
 #include "core/server.h"
@@ -64,6 +67,55 @@ TEST_F(SystemTest, PauseAndResumeAnnounceOnlyChanges) {
     system->resume();
     system->resume();
     EXPECT_EQ(listener->ids, (std::vector<int>{OV_MSG_PAUSED, OV_MSG_RESUMED}));
+    setClockSource(old);
+}
+
+TEST_F(SystemTest, PauseBeforeRunKeepsTheTimeAtZero) {
+    OvClockSource old = setClockSource(clock);
+    getSystem()->pause();
+    EXPECT_EQ(getSystem()->getTime(), 0.0);
+    getSystem()->resume();
+    EXPECT_EQ(getSystem()->getTime(), 0.0);
+    setClockSource(old);
+}
+
+namespace {
+// Records the interval of every update; the loop hook moves the clock a frame
+// on and ends the run after three passes.
+struct Intervals : OvServerObject {
+    Intervals() : OvServerObject(61) {}
+    bool receive(IOvMessage* m) override {
+        if (m->getId() == OV_MSG_UPDATE) {
+            float dt = 0;
+            std::memcpy(&dt, m->getData(), sizeof dt);
+            seen.push_back(dt);
+        }
+        return true;
+    }
+    std::vector<float> seen;
+};
+int gPasses = 0;
+void threePasses(void*) {
+    if (gPasses % 3 != 0) gNow += 0.5;  // the first pass of a run is at its start
+    if (++gPasses % 3 == 0) getSystem()->requestQuit();
+}
+}  // namespace
+
+// A second run starts with an interval of 0, like the first.
+TEST_F(SystemTest, EveryRunStartsWithAZeroInterval) {
+    OvClockSource old = setClockSource(clock);
+    Intervals* intervals = new Intervals();
+    setLoopHook(threePasses, nullptr);
+    for (int run = 0; run < 2; ++run) {
+        intervals->seen.clear();
+        gNow += 100;  // time passes between the runs
+        getSystem()->run();
+        ASSERT_FALSE(intervals->seen.empty());
+        EXPECT_EQ(intervals->seen.front(), 0.0f) << "run " << run;
+        for (float dt : intervals->seen) EXPECT_GE(dt, 0.0f) << "run " << run;
+    }
+    setLoopHook(nullptr, nullptr);
+    delete intervals;
     setClockSource(old);
 }
 
