@@ -97,8 +97,10 @@ int OvError::log(const char* module, const char* format, ...) {
     va_start(args, format);
     formatStringV(text, TEXT_SIZE, format, args);
     va_end(args);
-    char record[TEXT_SIZE];
-    formatString(record, TEXT_SIZE, "Module: %s%s%s%s", module, "\r\n", text, "\r\n");
+    // The text is cut at TEXT_SIZE - 1 characters; the record around it always
+    // ends its line, so the next record starts on a line of its own.
+    char record[TEXT_SIZE + 256];
+    formatString(record, sizeof record, "Module: %.200s%s%s%s", module, "\r\n", text, "\r\n");
     if (file) {
         std::fwrite(record, 1, std::strlen(record), file);
         std::fflush(file);

@@ -70,16 +70,16 @@ TEST(ErrorLog, RecordsAreExactCountedAndKept) {
     unlink(path.c_str());
 }
 
-TEST(ErrorLog, LongTextsAreCutAt2047Characters) {
+TEST(ErrorLog, LongTextsAreCutAt2047CharactersAndKeepTheirLineEnd) {
     TempDir dir;
     LogInFolder in(dir);
     OvError error;
     ASSERT_TRUE(error.openLog());
     std::string longText(3000, 'x');
     error.log("Engine", "%s", longText.c_str());
-    std::string record = readWholeFile(error.getLogPath());
-    EXPECT_EQ(record.size(), 2047u);
-    EXPECT_EQ(record.rfind("Module: Engine\r\nxxx", 0), 0u);
+    error.log("Engine", "next");
+    std::string log = readWholeFile(error.getLogPath());
+    EXPECT_EQ(log, "Module: Engine\r\n" + std::string(2047, 'x') + "\r\nModule: Engine\r\nnext\r\n");
 }
 
 TEST(ErrorReport, LogsFirstThenShowsTheBox) {
