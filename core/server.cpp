@@ -98,12 +98,13 @@ void OvServer::dispatch(OvMessage* message) {
 
 void OvServer::processQueue(OvMessage* message) {
     if (message->getId() != OV_MSG_IDLE) return;
-    OvMessage* queued = queue.getFirst();
-    while (queued) {
+    // Each message leaves the queue before it is delivered: a receiver that
+    // broadcasts the idle message makes this run again inside itself, and that
+    // inner run then finds only what is still waiting.
+    while (OvMessage* queued = queue.getFirst()) {
+        queued->unlink();
         dispatch(queued);
-        OvMessage* next = queued->getNext();
         delete queued;
-        queued = next;
     }
 }
 

@@ -99,6 +99,22 @@ TEST_F(ServerTest, ObjectBroadcastOfIdleDeliversTheQueueFirst) {
     EXPECT_EQ(gTrace, (std::vector<std::string>{"50:7", "50:5"}));
 }
 
+// A receiver of a queued message broadcasts the idle message, so the queue is
+// delivered again inside its own delivery: every message still arrives once.
+TEST_F(ServerTest, IdleBroadcastDuringQueueDeliveryDeliversEachMessageOnce) {
+    Recorder b(61);
+    Recorder a(60, [&b](Recorder*, IOvMessage* m) {
+        if (m->getId() == OV_MSG_ACTIVATED) b.send(OV_MSG_IDLE, OV_TARGET_ALL);
+        return true;
+    });
+    a.post(OV_MSG_ACTIVATED, 60);
+    a.post(OV_MSG_DEACTIVATED, 60);
+    a.post(OV_MSG_RENDER, 60);
+    gTrace.clear();
+    server()->send(OV_MSG_IDLE, OV_TARGET_SERVER, OV_TARGET_SERVER);
+    EXPECT_EQ(gTrace, (std::vector<std::string>{"60:7", "60:8", "60:2", "60:5"}));
+}
+
 TEST_F(ServerTest, PayloadIsCopied) {
     Recorder a(60);
     int value = 1234;
