@@ -137,6 +137,6 @@ int runDemo(const OvDisplaySettings* settings, double from) {
     DemoSeek seek;
     if (from > 0) seek.begin(app, from, kSeekRate);
     system->run();
-    delete app;
+    releaseApplication(app);
     return 0;
 }

@@ -7,7 +7,6 @@
 
 namespace {
 const char* kModule = "Music";
-const char* kSuffix = "\r\n\r\nIf you choose to continue, music playback will be disabled.";
 OvAudioOutput gOutput = OV_AUDIO_DEVICE;
 }  // namespace
 
@@ -60,23 +59,22 @@ bool OvMusic::open(IOvStream* stream) {
         player = std::make_unique<OvAudioPlayer>(pullAudio, this);
         if (!player->open(gOutput == OV_AUDIO_DEVICE)) {
             player.reset();
-            getError()->report(kModule, "Unable to initialize FMOD. %s", kSuffix);
+            // The demo stops after any of these reports: no box offers to go on without music.
+            getError()->report(kModule, "Unable to initialize FMOD.");
             return false;
         }
     }
     unsigned size = stream->getSize();
     data.resize(size);
     if (stream->read(data.data(), size) != size) {
-        getError()->report(kModule, "Unable to read data from music file %s.", kSuffix);
+        getError()->report(kModule, "Unable to read data from music file.");
         return false;
     }
     std::unique_ptr<IOvSource> loaded = openModuleSource(data.data(), data.size());
     isModule = loaded != nullptr;
     if (!loaded) loaded = openStreamSource(data.data(), data.size());
     if (!loaded) {
-        getError()->report(kModule,
-                           "Unable to load music file as any known format.\r\n\r\nIf you choose to continue, music "
-                           "playback will be disabled.");
+        getError()->report(kModule, "Unable to load music file as any known format.");
         return false;
     }
     lockDecoder();

@@ -7,6 +7,7 @@ public:
     virtual ~IOvMutex() = default;
     // Waits at most timeoutSeconds (truncated to milliseconds); 0 waits without limit.
     virtual bool lock(float timeoutSeconds) = 0;
+    // False when the calling thread does not hold the mutex.
     virtual bool unlock() = 0;
 };
 

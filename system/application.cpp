@@ -29,6 +29,10 @@ bool OvApplication::receive(IOvMessage* message) {
     }
 }
 
+void releaseApplication(OvApplication* application) {
+    if (application && getServer() && getServer()->findObject(OV_ID_CLIENT) == application) delete application;
+}
+
 bool OvApplication::update(float) { return true; }
 bool OvApplication::render(IOvCanvas*) { return true; }
 

@@ -17,6 +17,10 @@ public:
     virtual bool render(IOvCanvas* canvas);
 };
 
+// Deletes the application after a run, unless the server already did (a false
+// update or render deletes it during the run).
+void releaseApplication(OvApplication* application);
+
 // Seeds the random generator, then creates the error reporter, the storage, the
 // server and the system in that order; false after the failing step (reported,
 // except when the error reporter itself fails).

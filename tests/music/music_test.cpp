@@ -198,9 +198,8 @@ TEST_F(MusicTest, WavStreamSeeksExactlyAndNeverSignals) {
 }
 
 TEST_F(MusicTest, BadFilesAreReportedAndGiveNull) {
-    const std::string fail =
-        "Module: Music\r\nUnable to load music file as any known format.\r\n\r\nIf you choose to continue, music "
-        "playback will be disabled.\r\n";
+    // The demo stops on these: the text offers no going on without music.
+    const std::string fail = "Module: Music\r\nUnable to load music file as any known format.\r\n";
     XmSong song = markSong(8, 6, 125);
     std::vector<unsigned char> good = writeXm(song);
     XmSong none = song;
@@ -241,6 +240,22 @@ TEST_F(MusicTest, RealModulesWithMarksFromElsewhere) {
     music->play();
     for (int i = 0; i < 800; ++i) play(0.016);
     EXPECT_EQ(recorder.signals.size(), 2u);
+}
+
+TEST(Mutex, OnlyTheHolderUnlocksAsManyTimesAsItLocked) {
+    IOvMutex* mutex = createMutex();
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_FALSE(mutex->unlock()) << "not held";
+    ASSERT_TRUE(mutex->lock(0));
+    ASSERT_TRUE(mutex->lock(0));
+    bool otherUnlocked = true;
+    std::thread other([&] { otherUnlocked = mutex->unlock(); });
+    other.join();
+    EXPECT_FALSE(otherUnlocked) << "another thread does not hold it";
+    EXPECT_TRUE(mutex->unlock());
+    EXPECT_TRUE(mutex->unlock());
+    EXPECT_FALSE(mutex->unlock()) << "one unlock more than locks";
+    delete mutex;
 }
 
 TEST(Mutex, TimedLockGivesUpWhileAnotherThreadHoldsIt) {

@@ -9,6 +9,7 @@
 #include "core/server.h"
 #include "core/timer.h"
 #include "storage/storage.h"
+#include "system/application.h"
 #include "system/system.h"
 #include "tests/support/test_support.h"
 
@@ -117,6 +118,30 @@ TEST_F(SystemTest, EveryRunStartsWithAZeroInterval) {
     setLoopHook(nullptr, nullptr);
     delete intervals;
     setClockSource(old);
+}
+
+namespace {
+// An application whose first update fails: the server deletes it in the run.
+struct FailingApp : OvApplication {
+    bool update(float) override { return false; }
+};
+int gHookPasses = 0;
+void twoPasses(void*) {
+    if (++gHookPasses == 2) getSystem()->requestQuit();
+}
+}  // namespace
+
+TEST_F(SystemTest, AnApplicationTheServerDeletedIsNotDeletedAgain) {
+    FailingApp* app = new FailingApp();
+    gHookPasses = 0;
+    setLoopHook(twoPasses, nullptr);
+    getSystem()->run();
+    setLoopHook(nullptr, nullptr);
+    EXPECT_EQ(getServer()->findObject(OV_ID_CLIENT), nullptr) << "the server deleted it";
+    releaseApplication(app);  // a double free here shows under the sanitizers
+    OvApplication* kept = new OvApplication();
+    releaseApplication(kept);
+    EXPECT_EQ(getServer()->findObject(OV_ID_CLIENT), nullptr);
 }
 
 TEST_F(SystemTest, MissingMusicSendsOnlyTheClosingNotification) {

@@ -374,7 +374,7 @@ int main(int argc, char** argv) {
             getSystem()->run();
             setLoopHook(nullptr, nullptr);
         }
-        delete app;
+        releaseApplication(app);
         if (!capture.wav.close() && !capture.failed) capture.fail(wavPath);
         if (capture.encoder && pclose(capture.encoder) != 0 && !capture.failed) capture.fail(o.video);
         if (!o.video.empty() && !capture.failed) {
