@@ -13,6 +13,7 @@
 #include "storage/storage.h"
 #include "tests/support/test_support.h"
 #include "tools/score/score_check.h"
+#include "tools/xm/xm_writer.h"
 
 namespace {
 std::string modulePath() { return std::string(OV_BUILD_DIR) + "/data/music.xm"; }
@@ -29,6 +30,62 @@ TEST(DemoMusic, EveryCueOfTheScoreSucceedsAndTheQuitComesLast) {
     EXPECT_TRUE(check.failures.empty()) << describe(check);
     EXPECT_TRUE(check.unusedSignals.empty()) << describe(check);
     EXPECT_TRUE(check.endsWithQuit);
+}
+
+namespace {
+// Checks a small module whose channel 0 sends the given (row, signal) marks;
+// rows last 0.12 s (speed 6 at 125 BPM).
+ScoreCheck checkMarks(const std::vector<std::pair<unsigned, uint8_t>>& marks) {
+    XmSong song;
+    song.channels = 1;
+    song.patterns.emplace_back(64, 1);
+    song.orders = {0};
+    XmInstrument click;
+    click.name = "click";
+    click.sample = {0, 8000, 0, -8000};
+    song.instruments.push_back(click);
+    for (auto [row, signal] : marks) {
+        song.patterns[0].at(row, 0).effect = xmEffect('Z');
+        song.patterns[0].at(row, 0).parameter = signal;
+    }
+    TempDir dir;
+    std::vector<unsigned char> bytes = writeXm(song);
+    dir.write("marks.xm", std::string(bytes.begin(), bytes.end()));
+    ErrorCapture errors;
+    createStorage(nullptr);
+    createServer();
+    ScoreCheck check = checkScore(dir.file("marks.xm"));
+    destroyServer();
+    destroyStorage();
+    return check;
+}
+}  // namespace
+
+// Two events of one effect whose order matters, two rows (0.24 s) apart: at the
+// slowest frame the demo keeps its order at, both can arrive in one update, newest
+// first. Signals: 9 create hyper, 10 delete hyper, 21 notify hyper, 0 quit.
+TEST(ScoreCheck, EventsWhoseOrderMattersMustFallIntoDifferentFrames) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<unsigned, uint8_t>> marks;
+        const char* failure;  // "" when the score holds
+    };
+    for (const Case& c : {
+             Case{"delete, then create again", {{0, 9}, {10, 10}, {12, 9}, {30, 10}, {40, 0}}, "create hyper (intro)"},
+             Case{"create, then notify", {{0, 9}, {2, 21}, {30, 10}, {40, 0}}, "notify hyper.vibrate"},
+             Case{"notify, then delete", {{0, 9}, {20, 21}, {22, 10}, {40, 0}}, "delete hyper"},
+             Case{"all far apart", {{0, 9}, {10, 21}, {20, 10}, {30, 9}, {36, 10}, {40, 0}}, ""},
+         }) {
+        ScoreCheck check = checkMarks(c.marks);
+        ASSERT_TRUE(check.loaded) << c.what;
+        std::string failures;
+        for (const std::string& f : check.failures) failures += f + "\n";
+        if (*c.failure) {
+            EXPECT_NE(failures.find(std::string(c.failure) + ": within 0.3 s"), std::string::npos) << c.what << "\n" << failures;
+        } else {
+            EXPECT_EQ(failures, "") << c.what;
+        }
+    }
 }
 
 TEST(DemoMusic, ShapeLengthAndLevel) {

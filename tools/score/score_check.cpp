@@ -68,10 +68,12 @@ ScoreCheck checkScore(const std::string& path) {
     std::set<int> used;
     std::map<std::string, double> createdAt;
     double lastMember = -100;
-    // Marks of one update reach the score newest first, so an effect's create and
-    // its next event, and its delete and the event before it, must be far enough
-    // apart to fall into different frames: 0.3 s keeps their order down to about
-    // 4 frames per second. (Notes among themselves may come closer.)
+    // Marks of one update reach the score newest first, so two events of one
+    // effect whose order matters (its create and what follows it, its delete and
+    // what comes before it, a delete and the create that brings it back) must fall
+    // into different frames even at the slowest frame the demo keeps its order
+    // at: 0.3 s, about 3.3 frames per second. (Notes among themselves may come
+    // closer.)
     std::map<std::string, std::pair<double, int>> lastOnEffect;
     bool stopped = false;
     for (size_t i = 0; i < marks.size(); ++i) {
@@ -124,7 +126,7 @@ ScoreCheck checkScore(const std::string& path) {
             int kind = found->second->kind;
             auto last = lastOnEffect.find(name);
             bool ordered = last != lastOnEffect.end() &&
-                           (kind == OV_EVENT_DELETE || last->second.second == OV_EVENT_CREATE);
+                           (kind == OV_EVENT_DELETE || kind == OV_EVENT_CREATE || last->second.second == OV_EVENT_CREATE);
             if (cue.problem.empty() && ordered && t - last->second.first < 0.3) {
                 cue.problem = "within 0.3 s of the previous event of this effect";
             }
