@@ -1,6 +1,7 @@
 #include "music/music_local.h"
 
 #include <cstring>
+#include <string>
 
 #include "core/error.h"
 #include "storage/storage.h"
@@ -16,9 +17,9 @@ OvAudioOutput setAudioOutput(OvAudioOutput output) {
     return old;
 }
 
-IOvMusic* createMusic(IOvStream* stream) {
+IOvMusic* createMusic(IOvStream* stream, const char* name) {
     OvMusic* music = new OvMusic();
-    if (!music->open(stream)) {
+    if (!music->open(stream, name)) {
         delete music;
         return nullptr;
     }
@@ -45,7 +46,9 @@ void OvMusic::release() {
     mutex.reset();
 }
 
-bool OvMusic::open(IOvStream* stream) {
+bool OvMusic::open(IOvStream* stream, const char* name) {
+    // "file 'data/music.xm'" where the name is known, else "file".
+    std::string file = name && *name ? std::string("file '") + name + "'" : std::string("file");
     release();
     mutex = createMutex();
     if (!mutex) {
@@ -67,14 +70,14 @@ bool OvMusic::open(IOvStream* stream) {
     unsigned size = stream->getSize();
     data.resize(size);
     if (stream->read(data.data(), size) != size) {
-        getError()->report(kModule, "Unable to read data from music file.");
+        getError()->report(kModule, "Unable to read data from music %s.", file.c_str());
         return false;
     }
     std::unique_ptr<IOvSource> loaded = openModuleSource(data.data(), data.size());
     isModule = loaded != nullptr;
     if (!loaded) loaded = openStreamSource(data.data(), data.size());
     if (!loaded) {
-        getError()->report(kModule, "Unable to load music file as any known format.");
+        getError()->report(kModule, "Unable to load music %s as any known format.", file.c_str());
         return false;
     }
     lockDecoder();

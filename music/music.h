@@ -31,8 +31,9 @@ public:
 };
 
 // Reads the whole stream (which stays the caller's) and loads it as a module, else
-// as a sampled stream. Null after one "Music" report.
-IOvMusic* createMusic(IOvStream* stream);
+// as a sampled stream. Null after one "Music" report, which names the file when
+// a name is given.
+IOvMusic* createMusic(IOvStream* stream, const char* name = nullptr);
 
 enum OvAudioOutput {
     OV_AUDIO_DEVICE,  // the sound card, or a silent real-time output when there is none

@@ -36,7 +36,7 @@ public:
     bool receive(IOvMessage* message) override;
 
     // The opening sequence; false after one report.
-    bool open(IOvStream* stream);
+    bool open(IOvStream* stream, const char* name);
 
 private:
     void release();

@@ -89,7 +89,7 @@ bool OvSystem::openMusic(const char* path) {
     closeMusic();
     IOvStream* stream = getStorage()->readFile(path);
     if (!stream) return false;
-    music = createMusic(stream);
+    music = createMusic(stream, path);
     if (!music) {
         delete stream;
         return false;

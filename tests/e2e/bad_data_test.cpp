@@ -5,7 +5,9 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 #include "tests/support/test_support.h"
@@ -59,27 +61,37 @@ std::string firstLine(const std::string& log) {
 }
 }  // namespace
 
-TEST(BadData, EveryKindOfDamageEndsCleanly) {
-    struct Case {
-        const char* file;
-        const char* damage;
-        bool mustFail;  // the run cannot go on with this damage
-    };
-    const Case cases[] = {
-        {"face3.png", "missing", true},    {"face3.png", "empty", true},    {"face3.png", "half", true},
-        {"face3.png", "flipped", true},    {"members.3ds", "missing", true}, {"members.3ds", "empty", false},
-        {"members.3ds", "half", false},    {"members.3ds", "flipped", false}, {"music.xm", "missing", true},
-        {"music.xm", "empty", true},       {"music.xm", "half", false},     {"music.xm", "flipped", false},
-    };
-    std::printf("%-12s %-8s %6s  %s\n", "file", "damage", "status", "first report");
-    for (const Case& c : cases) {
-        Outcome o = captureWith(c.file, c.damage);
-        std::printf("%-12s %-8s %6d  %s\n", c.file, c.damage, o.status, firstLine(o.log).c_str());
-        EXPECT_TRUE(o.status == 0 || o.status == 255) << c.file << " " << c.damage << ": " << o.err;
-        if (c.mustFail) {
-            EXPECT_EQ(o.status, 255) << c.file << " " << c.damage;
+// Every data file, each kind of damage. Nothing crashes or trips a sanitizer;
+// a damage the loaders can see (a missing, empty or cut file, a PNG whose CRC no
+// longer matches) ends the run with 255 and a report naming the file. Bytes
+// flipped inside a module's samples or a scene's coordinates still make a valid
+// file, which may play (0).
+TEST(BadData, EveryFileAndEveryKindOfDamageEndsCleanly) {
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(std::string(OV_BUILD_DIR) + "/data")) {
+        std::string name = e.path().filename().string();
+        if (name[0] != '.') files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 51u);
+    std::printf("%-14s %-8s %6s  %s\n", "file", "damage", "status", "first report");
+    for (const std::string& file : files) {
+        bool png = file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
+        for (const char* damage : {"missing", "empty", "half", "flipped"}) {
+            Outcome o = captureWith(file, damage);
+            std::printf("%-14s %-8s %6d  %s\n", file.c_str(), damage, o.status, firstLine(o.log).c_str());
+            std::string what = file + " " + damage + ": " + o.err;
+            EXPECT_TRUE(o.status == 0 || o.status == 255) << what;
+            bool visible = std::string(damage) != "flipped" || png;
+            bool playable = file == "music.xm" && std::string(damage) == "half";  // a shorter song is still a song
+            if (visible && !playable) {
+                EXPECT_EQ(o.status, 255) << what;
+            }
+            if (o.status == 255) {
+                EXPECT_NE((o.log + o.err).find(file), std::string::npos) << "the report names it: " << what << o.log;
+            }
+            EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << what;
+            EXPECT_EQ(o.err.find(": runtime error:"), std::string::npos) << what;
         }
-        EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << o.err;
-        EXPECT_EQ(o.err.find(": runtime error:"), std::string::npos) << o.err;
     }
 }

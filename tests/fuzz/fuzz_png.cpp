@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     static IOvDisplay* display = setUp();
     MemoryStream stream(data, size);
     // The last byte picks mipmaps or not, so both upload paths are tried.
-    unsigned flags = size > 0 && (data[size - 1] & 1) ? OV_TEXTURE_MIPMAPS : 0;
+    unsigned flags = size > 0 && (data[size - 1] & 1) ? unsigned(OV_TEXTURE_MIPMAPS) : 0u;
     delete display->loadTextureFromStream(&stream, GL_RGBA, flags, nullptr);
     return 0;
 }

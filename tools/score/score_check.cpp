@@ -31,7 +31,7 @@ ScoreCheck checkScore(const std::string& path) {
     ScoreCheck check;
     OvAudioOutput old = setAudioOutput(OV_AUDIO_MANUAL);
     IOvStream* stream = getStorage()->readFile(path.c_str());
-    IOvMusic* music = stream ? createMusic(stream) : nullptr;
+    IOvMusic* music = stream ? createMusic(stream, path.c_str()) : nullptr;
     delete stream;
     setAudioOutput(old);
     if (!music) return check;
