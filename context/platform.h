@@ -50,7 +50,7 @@ public:
     virtual ~IOvPlatform() = default;
     // The primary screen's mode of that index; false when there are no more.
     virtual bool getScreenMode(int index, OvPlatformMode& mode) = 0;
-    // The mode the desktop is in; by default the screen's first (largest) mode.
+    // The mode the desktop is in; by default the screen's first mode.
     virtual bool getDesktopMode(OvPlatformMode& mode) { return getScreenMode(0, mode); }
     virtual IOvPlatformWindow* createWindow() = 0;
     // Shows the settings dialog only where a desktop exists.

@@ -59,6 +59,18 @@ echo "recorded $(stat -c %s $work/rec.raw) bytes, RMS amplitude $rms"
 awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.02)}' || fail "the sink heard silence (RMS $rms)"
 grep -q "playing silently" $work/player.err && fail "the player did not use the sound server: $(cat $work/player.err)"
 
+echo "== one core kept busy: the run still ends on the quit mark"
+( while :; do :; done ) &
+busy=$!
+start_player 185
+started=$(date +%s.%N)
+wait_exit $player 40; status=$?
+took=$(echo "$(date +%s.%N) - $started" | bc)
+kill $busy; wait $busy 2>/dev/null
+echo "the run ended with $status after $took s (the quit mark is 14.7 s of music after 185 s)"
+[ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
+awk -v t="$took" 'BEGIN {exit !(t > 14.7 && t < 14.7 + 3.5)}' || fail "the run took $took s"
+
 echo "== the sound server goes away mid-run"
 start_player 188
 started=$(date +%s.%N)

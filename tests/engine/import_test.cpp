@@ -138,7 +138,8 @@ TEST_F(ImportTest, MissingForeignAndDamagedFiles) {
     EXPECT_TRUE(engine->loadScene(dir.file("bad.3ds").c_str()));
     EXPECT_EQ(engine->findMesh("bad"), nullptr);
     EXPECT_EQ(errors.logText().substr(before),
-              "Module: Engine\r\nScene refused before reading: a face uses a point that does not exist\r\n");
+              "Module: Engine\r\nScene '" + dir.file("bad.3ds") +
+                  "' refused before reading: a face uses a point that does not exist\r\n");
 }
 
 TEST_F(ImportTest, ChunkCheckerRefusesWhatLibrariesWouldTrust) {
@@ -171,7 +172,7 @@ TEST_F(ImportTest, RealScenesFromElsewhere) {
         if (ext != ".3ds" && ext != ".3DS") continue;
         size_t before = errors.logText().size();
         EXPECT_TRUE(engine->loadScene(e.path().string().c_str())) << e.path();
-        bool wasRefused = errors.logText().find("Scene refused", before) != std::string::npos;
+        bool wasRefused = errors.logText().find("' refused before reading", before) != std::string::npos;
         (wasRefused ? refused : imported)++;
         if (e.path().string().find("derived") != std::string::npos) {
             EXPECT_TRUE(wasRefused) << e.path();
@@ -196,6 +197,6 @@ TEST_F(ImportTest, FuzzerFindingsAreRefused) {
         size_t before = errors.logText().size();
         EXPECT_TRUE(engine->loadScene(path.c_str())) << c.file;
         EXPECT_EQ(errors.logText().substr(before),
-                  std::string("Module: Engine\r\nScene refused before reading: ") + c.why + "\r\n");
+                  "Module: Engine\r\nScene '" + path + "' refused before reading: " + c.why + "\r\n");
     }
 }
