@@ -52,6 +52,8 @@ public:
     virtual bool getScreenMode(int index, OvPlatformMode& mode) = 0;
     // The mode the desktop is in; by default the screen's first mode.
     virtual bool getDesktopMode(OvPlatformMode& mode) { return getScreenMode(0, mode); }
+    // How often the screen refreshes, in Hz; 60 where it cannot be told.
+    virtual double getRefreshRate() { return 60; }
     virtual IOvPlatformWindow* createWindow() = 0;
     // Shows the settings dialog only where a desktop exists.
     virtual bool isHeadless() = 0;

@@ -89,6 +89,9 @@ public:
 
     bool createGLContext() override {
         context = SDL_GL_CreateContext(window);
+        // Frames wait for the display's refresh where the driver can (adaptive
+        // first: a late frame is shown at once rather than a whole refresh later).
+        if (context && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
         return context != nullptr;
     }
 
@@ -186,6 +189,11 @@ public:
         if (SDL_GetDesktopDisplayMode(0, &found) != 0) return false;
         mode = {static_cast<unsigned>(found.w), static_cast<unsigned>(found.h), SDL_BYTESPERPIXEL(found.format) * 8u};
         return true;
+    }
+    double getRefreshRate() override {
+        SDL_DisplayMode mode;
+        if (!SdlWindow::initVideo() || SDL_GetCurrentDisplayMode(0, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+        return mode.refresh_rate;
     }
     IOvPlatformWindow* createWindow() override { return new SdlWindow(); }
     bool isHeadless() override { return false; }

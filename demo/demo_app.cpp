@@ -8,6 +8,7 @@
 #include <ctime>
 #include <initializer_list>
 
+#include "context/platform.h"
 #include "core/interrupt.h"
 #include "demo/effects.h"
 #include "demo/seek.h"
@@ -101,6 +102,7 @@ bool DemoApp::render(IOvCanvas* canvas) {
     canvas->begin();
     demoDisplay()->renderLayers(canvas, 0);
     canvas->end();
+    if (stats) stats->frameDrawn();
     return true;
 }
 
@@ -118,7 +120,7 @@ DemoApp* openDemo(const OvDisplaySettings* settings) {
     return app;
 }
 
-int runDemo(const OvDisplaySettings* settings, double from) {
+int runDemo(const OvDisplaySettings* settings, double from, DemoFrameStats* stats) {
     DemoApp* app = openDemo(settings);
     if (!app) return -1;
     // Ctrl-C while the data loaded: the run never starts.
@@ -136,6 +138,10 @@ int runDemo(const OvDisplaySettings* settings, double from) {
     system->getMusic()->play();
     DemoSeek seek;
     if (from > 0) seek.begin(app, from, kSeekRate);
+    if (stats) {
+        stats->setRefresh(getPlatform()->getRefreshRate());
+        app->setStats(stats);
+    }
     system->run();
     releaseApplication(app);
     return 0;

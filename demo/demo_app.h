@@ -4,6 +4,7 @@
 #pragma once
 
 #include "context/context.h"
+#include "demo/frame_stats.h"
 #include "system/application.h"
 
 class DemoApp : public OvApplication {
@@ -18,9 +19,12 @@ public:
     // Off while a seek replays the demo to a later moment: frames are updated,
     // not drawn (no effect keeps state in its drawing).
     void setDrawing(bool on) { drawing = on; }
+    // Each frame drawn is timed into stats (not owned; null: none).
+    void setStats(DemoFrameStats* record) { stats = record; }
 
 private:
     bool drawing = true;
+    DemoFrameStats* stats = nullptr;
 };
 
 // Everything before the music starts: the display (null settings ask the user),
@@ -31,4 +35,5 @@ DemoApp* openDemo(const OvDisplaySettings* settings);
 // second from (see DemoSeek). 0 after a complete run, -1 when anything before the
 // run failed or the user cancelled, 2 (after a line on standard error) when from
 // is past the end.
-int runDemo(const OvDisplaySettings* settings = nullptr, double from = 0);
+// Frames drawn are timed into stats when given.
+int runDemo(const OvDisplaySettings* settings = nullptr, double from = 0, DemoFrameStats* stats = nullptr);

@@ -3,7 +3,10 @@
 // Escape, the close button, Ctrl-C or SIGTERM.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "context/message_box_gtk.h"
@@ -22,6 +25,27 @@
 #endif
 
 namespace {
+bool canWrite(const std::string& path) {
+    bool existed = access(path.c_str(), F_OK) == 0;
+    FILE* file = std::fopen(path.c_str(), existed ? "r+" : "w");
+    if (!file) {
+        std::fprintf(stderr, "saltglass: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::fclose(file);
+    if (!existed) std::remove(path.c_str());
+    return true;
+}
+
+bool writeStats(const std::string& path, const DemoFrameStats& stats) {
+    std::string text = stats.toJson();
+    FILE* file = std::fopen(path.c_str(), "w");
+    bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file) ok = std::fclose(file) == 0 && ok;
+    if (!ok) std::fprintf(stderr, "saltglass: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+    return ok;
+}
+
 int usageError(const std::string& line) {
     std::fprintf(stderr, "saltglass: %s\n%s", line.c_str(), demoUsage());
     return 2;
@@ -42,6 +66,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     installInterruptHandler();
+    // The stats file is named from where the user stands, and must be writable
+    // before the run starts.
+    if (!options.stats.empty()) {
+        options.stats = std::filesystem::absolute(options.stats).string();
+        if (!canWrite(options.stats)) return -1;
+    }
     if (!enterDemoDataFolder("saltglass")) return -1;
     installToolkitMessageBox();
     OvDisplaySettings settings;
@@ -52,7 +82,10 @@ int main(int argc, char** argv) {
     // A run that starts part way draws what the capture tool draws there.
     if (options.from > 0) setFixedRandomSeed(1);
     if (!startUp(argc, argv)) return -1;
-    int result = runDemo(options.display == DemoOptions::ASK ? nullptr : &settings, options.from);
+    DemoFrameStats stats;
+    int result = runDemo(options.display == DemoOptions::ASK ? nullptr : &settings, options.from,
+                         options.stats.empty() ? nullptr : &stats);
+    if (!options.stats.empty() && stats.frames() > 0 && !writeStats(options.stats, stats)) result = -1;
     // A run that showed the user an error did not go well, however it ended.
     if (result == 0 && getError()->getReportCount() > 0) result = -1;
     // Storage failures are only logged: say where the log is when the run failed.

@@ -7,12 +7,14 @@
 
 namespace {
 const char* kUsage =
-    "usage: saltglass [--window WxH | --fullscreen [WxH]] [--from S] [--mute] [--help] [--version]\n"
+    "usage: saltglass [--window WxH | --fullscreen [WxH]] [--from S] [--mute] [--stats FILE]\n"
+    "                 [--help] [--version]\n"
     "With no display flag, a dialog asks for full screen or a window.\n"
     "  --window WxH       play in a window whose picture is W by H pixels\n"
     "  --fullscreen [WxH] play full screen, in the desktop's mode or in the mode W by H\n"
     "  --from S           start S seconds into the demo, the picture and music as they are there\n"
     "  --mute             play in real time without sound\n"
+    "  --stats FILE       write the run's frame times per scene to FILE (JSON) when it ends\n"
     "  --help             print this and exit\n"
     "  --version          print the version and exit\n"
     "Escape or closing the window ends the demo.\n";
@@ -75,6 +77,10 @@ bool parseDemoOptions(int argc, char** argv, DemoOptions& o, std::string& error)
                 }
                 ++i;
             }
+        } else if (flag == "--stats") {
+            if (!value || !*value) return fail("--stats: needs a file name");
+            o.stats = value;
+            ++i;
         } else if (flag == "--from") {
             if (!value) return fail("--from: needs a time in seconds");
             if (!parseSeconds(value, o.from)) {

@@ -11,6 +11,7 @@ struct DemoOptions {
     unsigned height = 0;
     double from = 0;      // seconds into the demo at which the run starts
     bool mute = false;    // silent, in real time
+    std::string stats;    // where to write the run's frame times (JSON); "" for nowhere
     bool help = false;
     bool version = false;
 };

@@ -154,7 +154,8 @@ TEST(PlayerOnScreen, FromSecondHundredFiftyShowsTheLettersSceneAsTheCaptureDraws
     std::string expected = pixelOf(frames.file("frame00000.png"), 8, 8);
     ASSERT_FALSE(expected.empty()) << "the capture drew no frame at 150 s";
 
-    Player player({"--window", "640x360", "--from", "150", "--mute"}, "/");
+    TempDir out;
+    Player player({"--window", "640x360", "--from", "150", "--mute", "--stats", out.file("stats.json")}, "/");
     auto started = std::chrono::steady_clock::now();
     std::string demo = answerQuestionThenFindDemo();
     ASSERT_FALSE(demo.empty()) << player.err();
@@ -165,6 +166,11 @@ TEST(PlayerOnScreen, FromSecondHundredFiftyShowsTheLettersSceneAsTheCaptureDraws
     EXPECT_LT(took, 10.0) << "the scene shows within a few seconds";
     pressIn(demo, "Escape");
     EXPECT_EQ(player.waitExit(10), 0) << player.err();
+    // Escape is a clean end: the frame times are written, by scene.
+    std::string stats = out.read("stats.json");
+    EXPECT_NE(stats.find("\"frames\": "), std::string::npos) << stats;
+    EXPECT_NE(stats.find("\"font\": {"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("\"p99_ms\": "), std::string::npos) << stats;
 }
 
 // Ctrl-C or SIGTERM at any moment ends the program within a second: before the

@@ -1,0 +1,98 @@
+#include "demo/frame_stats.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "system/effect.h"
+#include "system/system.h"
+
+namespace {
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5))];
+}
+}  // namespace
+
+const std::vector<std::string>& demoSceneNames() {
+    static const std::vector<std::string> names = {"black",  "hyper", "organ", "pommes", "credits",
+                                                   "olive", "font",  "lens",  "greets"};
+    return names;
+}
+
+std::string demoCurrentScene() {
+    std::string scene = "black";
+    IOvEffect* effects = getSystem() ? getSystem()->getEffect() : nullptr;
+    if (!effects) return scene;
+    for (size_t i = 1; i < demoSceneNames().size(); ++i) {
+        if (effects->findEffect(demoSceneNames()[i].c_str())) scene = demoSceneNames()[i];
+    }
+    return scene;
+}
+
+void DemoFrameStats::add(double seconds, const std::string& scene) {
+    created.push_back(shown.empty() ? 0 : shown.back() != scene);
+    times.push_back(seconds);
+    shown.push_back(scene);
+}
+
+void DemoFrameStats::frameDrawn() {
+    auto now = std::chrono::steady_clock::now();
+    if (started) add(std::chrono::duration<double>(now - last).count(), demoCurrentScene());
+    started = true;
+    last = now;
+}
+
+size_t DemoFrameStats::missed() const {
+    double limit = 1.5 / refreshHz;
+    return static_cast<size_t>(std::count_if(times.begin(), times.end(), [limit](double t) { return t > limit; }));
+}
+
+std::vector<DemoFrameStats::Scene> DemoFrameStats::scenes() const {
+    std::vector<Scene> out;
+    for (const std::string& name : demoSceneNames()) {
+        std::vector<double> t;
+        double spike = 0;
+        for (size_t i = 0; i < times.size(); ++i) {
+            if (shown[i] != name) continue;
+            t.push_back(times[i]);
+            bool nearCreate = false;
+            for (size_t j = i >= 3 ? i - 3 : 0; j <= i; ++j) nearCreate = nearCreate || created[j];
+            if (nearCreate) spike = std::max(spike, times[i]);
+        }
+        if (t.empty()) continue;
+        out.push_back({name, t.size(), percentile(t, 0.5), percentile(t, 0.99), percentile(t, 1.0), spike});
+    }
+    return out;
+}
+
+std::string DemoFrameStats::toJson() const {
+    nlohmann::ordered_json root;
+    root["frames"] = times.size();
+    root["missed"] = missed();
+    root["refresh_hz"] = refreshHz;
+    nlohmann::ordered_json scenesJson = nlohmann::ordered_json::object();
+    for (const Scene& s : scenes()) {
+        scenesJson[s.name] = {{"frames", s.frames},       {"median_ms", s.median * 1000}, {"p99_ms", s.p99 * 1000},
+                              {"max_ms", s.max * 1000}, {"create_ms", s.create * 1000}};
+    }
+    root["scenes"] = scenesJson;
+    return root.dump(2) + "\n";
+}
+
+std::string DemoFrameStats::table() const {
+    std::string out;
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-8s %7s %8s %8s %8s %10s\n", "scene", "frames", "median", "p99", "max",
+                  "at create");
+    out += line;
+    for (const Scene& s : scenes()) {
+        std::snprintf(line, sizeof line, "  %-8s %7zu %6.2fms %6.2fms %6.2fms %6.2fms (%.1fx median)\n",
+                      s.name.c_str(), s.frames, s.median * 1000, s.p99 * 1000, s.max * 1000, s.create * 1000,
+                      s.median > 0 ? s.create / s.median : 0.0);
+        out += line;
+    }
+    return out;
+}

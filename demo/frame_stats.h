@@ -1,0 +1,53 @@
+// Frame times of a run, by the scene on screen: how many frames were drawn, how
+// many missed the display's refresh, and per scene the median, 99th percentile
+// and longest frame and the longest frame within three frames of an effect's
+// creation. The capture benchmark and the player's --stats file share this shape.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+// The scene on screen: the last of the score's effects that is alive, in the
+// order they first appear, or "black" before the first.
+std::string demoCurrentScene();
+// Every scene name in that order, "black" first.
+const std::vector<std::string>& demoSceneNames();
+
+class DemoFrameStats {
+public:
+    // A frame that missed its refresh took longer than one and a half periods.
+    explicit DemoFrameStats(double refreshHz = 60) : refreshHz(refreshHz > 0 ? refreshHz : 60) {}
+    // One frame of that many seconds, showing scene.
+    void add(double seconds, const std::string& scene);
+    // A frame drawn now: the time since the previous call, against the scene on
+    // screen (the first call only starts the clock).
+    void frameDrawn();
+
+    void setRefresh(double hz) {
+        if (hz > 0) refreshHz = hz;
+    }
+    size_t frames() const { return times.size(); }
+    size_t missed() const;
+    double refresh() const { return refreshHz; }
+    // The whole record as JSON: frames, missed, refresh_hz and, per scene,
+    // frames, median_ms, p99_ms, max_ms and create_ms.
+    std::string toJson() const;
+    // The same per scene, one line each, for a terminal.
+    std::string table() const;
+
+private:
+    struct Scene {
+        std::string name;
+        size_t frames;
+        double median, p99, max, create;  // seconds
+    };
+    std::vector<Scene> scenes() const;
+
+    double refreshHz;
+    std::vector<double> times;
+    std::vector<std::string> shown;
+    std::vector<char> created;  // a new scene began with this frame
+    std::chrono::steady_clock::time_point last{};
+    bool started = false;
+};
