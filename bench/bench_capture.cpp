@@ -2,7 +2,7 @@
 // per second at three sizes over the whole demo with per-scene median, 99th
 // percentile and maximum frame times; the empty frame as the floor; the largest
 // frame time just after an effect is created; load times; peak memory.
-//   bench_capture [out.json]   (from the build folder, which holds data/)
+//   bench_capture [out.json [WxH ...]]   (from the build folder, which holds data/)
 #include <GL/gl.h>
 #include <sys/resource.h>
 
@@ -20,6 +20,7 @@
 #include "core/server.h"
 #include "core/timer.h"
 #include "demo/demo_app.h"
+#include "demo/frame_stats.h"
 #include "display/display.h"
 #include "engine/engine.h"
 #include "music/music.h"
@@ -34,32 +35,18 @@ double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 double gVirtual = 1000.0;
 double virtualClock() { return gVirtual; }
 
-const char* kScenes[] = {"hyper", "organ", "pommes", "credits", "olive", "font", "lens", "greets"};
-
 struct Run {
     unsigned fps = 60;
     unsigned long long frame = 0;
     unsigned long long samples = 0;
     Clock::time_point last;
-    std::vector<double> times;        // seconds per frame
-    std::vector<std::string> scenes;  // the scene shown in each frame
-    std::vector<char> created;        // an effect appeared in this frame
-    std::string previous;
+    DemoFrameStats stats;
     std::vector<float> audio;
 
     static void hook(void* self) { static_cast<Run*>(self)->step(); }
     void step() {
         Clock::time_point now = Clock::now();
-        if (frame > 0) {
-            times.push_back(seconds(last, now));
-            std::string scene = "black";
-            for (const char* s : kScenes) {
-                if (getSystem()->getEffect()->findEffect(s)) scene = s;
-            }
-            created.push_back(scene != previous);
-            scenes.push_back(scene);
-            previous = scene;
-        }
+        if (frame > 0) stats.add(seconds(last, now), demoCurrentScene());
         unsigned long long until = (frame + 1) * 44100ull / fps;
         audio.resize((until - samples) * 2);
         getSystem()->getMusic()->render(audio.data(), static_cast<unsigned>(until - samples));
@@ -69,12 +56,6 @@ struct Run {
         last = Clock::now();
     }
 };
-
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
-}
 
 double emptyFrame(unsigned w, unsigned h) {
     IOvSystem* system = getSystem();
@@ -104,9 +85,15 @@ int main(int argc, char** argv) {
     if (!startUp(argc, argv)) return 1;
 
     std::string json = "{\n  \"sizes\": [\n";
-    const unsigned sizes[3][2] = {{640, 480}, {1280, 720}, {1920, 1080}};
-    for (int k = 0; k < 3; ++k) {
-        unsigned w = sizes[k][0], h = sizes[k][1];
+    // The sizes to run, WxH after the JSON file's name; the three usual ones by default.
+    std::vector<std::pair<unsigned, unsigned>> sizes;
+    for (int i = 2; i < argc; ++i) {
+        unsigned w = 0, h = 0;
+        if (std::sscanf(argv[i], "%ux%u", &w, &h) == 2 && w >= 16 && h >= 16) sizes.push_back({w, h});
+    }
+    if (sizes.empty()) sizes = {{640, 480}, {1280, 720}, {1920, 1080}};
+    for (size_t k = 0; k < sizes.size(); ++k) {
+        unsigned w = sizes[k].first, h = sizes[k].second;
         double floor = emptyFrame(w, h);
         Clock::time_point t0 = Clock::now();
         OvDisplaySettings s = windowedSettings(w, h);
@@ -124,40 +111,16 @@ int main(int argc, char** argv) {
         getSystem()->closeDisplay();
         getSystem()->closeMusic();
 
-        double fps = run.times.size() / total;
+        double fps = run.stats.frames() / total;
         std::printf("\n%ux%u: %zu frames in %.1f s: %.0f frames/s (real time needs 60); load %.2f s\n", w, h,
-                    run.times.size(), total, fps, load);
+                    run.stats.frames(), total, fps, load);
         std::printf("  empty frame (clear + end): %.2f ms; the demo's median frame is %.1f x that\n", floor * 1000,
-                    percentile(run.times, 0.5) / floor);
-        std::printf("  %-8s %7s %8s %8s %8s %10s\n", "scene", "frames", "median", "p99", "max", "at create");
+                    run.stats.medianOfAll() / floor);
+        std::fputs(run.stats.table().c_str(), stdout);
         json += "    {\"width\": " + std::to_string(w) + ", \"height\": " + std::to_string(h) +
                 ", \"fps\": " + std::to_string(fps) + ", \"empty_frame_ms\": " + std::to_string(floor * 1000) +
-                ", \"load_s\": " + std::to_string(load) + ", \"scenes\": {";
-        std::vector<std::string> order = {"black"};
-        order.insert(order.end(), std::begin(kScenes), std::end(kScenes));
-        bool first = true;
-        for (const std::string& scene : order) {
-            std::vector<double> t;
-            double spike = 0;
-            for (size_t i = 0; i < run.times.size(); ++i) {
-                if (run.scenes[i] != scene) continue;
-                t.push_back(run.times[i]);
-                bool nearCreate = false;
-                for (size_t j = i >= 3 ? i - 3 : 0; j <= i; ++j) nearCreate = nearCreate || run.created[j];
-                if (nearCreate) spike = std::max(spike, run.times[i]);
-            }
-            if (t.empty()) continue;
-            double median = percentile(t, 0.5);
-            std::printf("  %-8s %7zu %6.2fms %6.2fms %6.2fms %6.2fms (%.1fx median)\n", scene.c_str(), t.size(),
-                        median * 1000, percentile(t, 0.99) * 1000, percentile(t, 1.0) * 1000, spike * 1000,
-                        spike / median);
-            json += std::string(first ? "" : ", ") + "\"" + scene + "\": {\"median_ms\": " + std::to_string(median * 1000) +
-                    ", \"p99_ms\": " + std::to_string(percentile(t, 0.99) * 1000) +
-                    ", \"max_ms\": " + std::to_string(percentile(t, 1.0) * 1000) +
-                    ", \"create_ms\": " + std::to_string(spike * 1000) + "}";
-            first = false;
-        }
-        json += std::string("}}") + (k < 2 ? ",\n" : "\n");
+                ", \"load_s\": " + std::to_string(load) + ", \"scenes\": " + run.stats.scenesJson();
+        json += std::string("}") + (k + 1 < sizes.size() ? ",\n" : "\n");
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <initializer_list>
 
@@ -49,6 +50,36 @@ template <class T> bool registerType(IOvEffect* effects, const char* name, std::
     return true;
 }
 
+// Every effect of the score once, with the notifications that change how it
+// draws, drawn into the back buffer (never shown) and deleted again: what an
+// effect makes on its first frames (display lists, texture uploads, and the
+// software renderer's code for each new combination of GL state) is made while
+// loading, not in the frame where the effect appears on the beat.
+// Effects draw over what the run drew before them, so afterwards GL is put back
+// as it was: its attributes, and the engine's state and records at their defaults.
+void warmUp(IOvEffect* effects, IOvCanvas* canvas) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    for (const DemoCue& create : demoScore()) {
+        if (create.kind != OV_EVENT_CREATE) continue;
+        OvEffectObject* effect = effects->findEffect(create.effect);
+        if (!effect) effect = effects->createEffect(create.effect, create.type, 0);
+        if (!effect) continue;  // reported; the run will report it again where it counts
+        for (float age : {0.1f, 1.2f}) {
+            for (const DemoCue& cue : demoScore()) {
+                if (cue.kind != OV_EVENT_NOTIFY || std::strcmp(cue.effect, create.effect) != 0) continue;
+                effect->notify(effect->getType()->findAttribute(cue.attribute), cue.value);
+            }
+            effect->update(age);
+            canvas->begin();
+            demoDisplay()->renderLayers(canvas, 0);
+        }
+        delete effect;
+    }
+    glFinish();
+    glPopAttrib();
+    demoEngine()->resetRenderState();
+}
+
 void writeScore(IOvEffect* e) {
     for (const DemoCue& cue : demoScore()) {
         char signal = static_cast<char>(cue.signal);
@@ -85,6 +116,10 @@ bool DemoApp::setup() {
         !registerType<DemoGreets>(effects, "greets", {})) {
         return false;
     }
+    // The warm-up draws with random numbers of its own: the generator starts
+    // again afterwards, so the run draws exactly what it would have drawn.
+    warmUp(effects, system->getDisplay()->getContextCanvas());
+    std::srand(randomSeed());
     if (!effects->createEffect("super", "super", 0)) return false;
     writeScore(effects);
     glMatrixMode(GL_PROJECTION);

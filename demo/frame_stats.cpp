@@ -50,8 +50,8 @@ size_t DemoFrameStats::missed() const {
     return static_cast<size_t>(std::count_if(times.begin(), times.end(), [limit](double t) { return t > limit; }));
 }
 
-std::vector<DemoFrameStats::Scene> DemoFrameStats::scenes() const {
-    std::vector<Scene> out;
+std::vector<DemoFrameStats::SceneFigures> DemoFrameStats::scenes() const {
+    std::vector<SceneFigures> out;
     for (const std::string& name : demoSceneNames()) {
         std::vector<double> t;
         double spike = 0;
@@ -68,17 +68,27 @@ std::vector<DemoFrameStats::Scene> DemoFrameStats::scenes() const {
     return out;
 }
 
+namespace {
+nlohmann::ordered_json sceneObject(const std::vector<DemoFrameStats::SceneFigures>& scenes) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& s : scenes) {
+        out[s.name] = {{"frames", s.frames},       {"median_ms", s.median * 1000}, {"p99_ms", s.p99 * 1000},
+                       {"max_ms", s.max * 1000}, {"create_ms", s.create * 1000}};
+    }
+    return out;
+}
+}  // namespace
+
+double DemoFrameStats::medianOfAll() const { return percentile(times, 0.5); }
+
+std::string DemoFrameStats::scenesJson() const { return sceneObject(scenes()).dump(); }
+
 std::string DemoFrameStats::toJson() const {
     nlohmann::ordered_json root;
     root["frames"] = times.size();
     root["missed"] = missed();
     root["refresh_hz"] = refreshHz;
-    nlohmann::ordered_json scenesJson = nlohmann::ordered_json::object();
-    for (const Scene& s : scenes()) {
-        scenesJson[s.name] = {{"frames", s.frames},       {"median_ms", s.median * 1000}, {"p99_ms", s.p99 * 1000},
-                              {"max_ms", s.max * 1000}, {"create_ms", s.create * 1000}};
-    }
-    root["scenes"] = scenesJson;
+    root["scenes"] = sceneObject(scenes());
     return root.dump(2) + "\n";
 }
 
@@ -88,7 +98,7 @@ std::string DemoFrameStats::table() const {
     std::snprintf(line, sizeof line, "  %-8s %7s %8s %8s %8s %10s\n", "scene", "frames", "median", "p99", "max",
                   "at create");
     out += line;
-    for (const Scene& s : scenes()) {
+    for (const SceneFigures& s : scenes()) {
         std::snprintf(line, sizeof line, "  %-8s %7zu %6.2fms %6.2fms %6.2fms %6.2fms (%.1fx median)\n",
                       s.name.c_str(), s.frames, s.median * 1000, s.p99 * 1000, s.max * 1000, s.create * 1000,
                       s.median > 0 ? s.create / s.median : 0.0);

@@ -33,17 +33,21 @@ public:
     // The whole record as JSON: frames, missed, refresh_hz and, per scene,
     // frames, median_ms, p99_ms, max_ms and create_ms.
     std::string toJson() const;
+    // Only the scenes, as one JSON object on one line.
+    std::string scenesJson() const;
+    // The median frame over all scenes, seconds.
+    double medianOfAll() const;
     // The same per scene, one line each, for a terminal.
     std::string table() const;
 
-private:
-    struct Scene {
+    struct SceneFigures {
         std::string name;
         size_t frames;
         double median, p99, max, create;  // seconds
     };
-    std::vector<Scene> scenes() const;
+    std::vector<SceneFigures> scenes() const;
 
+private:
     double refreshHz;
     std::vector<double> times;
     std::vector<std::string> shown;

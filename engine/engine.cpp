@@ -14,6 +14,10 @@ OvEngine::OvEngine(IOvDisplay* display_) : display(display_) {
     // GL and the shared records of applied material and light state start out
     // agreeing: the records hold the defaults and GL is given the same values. (A
     // record kept from an earlier context would leave GL state unsent.)
+    resetRenderState();
+}
+
+void OvEngine::resetRenderState() {
     resetLightTable();
     resetAppliedMaterialState();
     glBlendFunc(GL_ONE, GL_ONE);

@@ -218,6 +218,10 @@ public:
     virtual bool importScene(IOvStream* stream) = 0;
     // Opens the file through the storage; false when it cannot be opened.
     virtual bool loadScene(const char* path) = 0;
+    // GL's material and light state and the shared records of it back to the
+    // defaults the engine starts with, agreeing again (after drawing that is not
+    // part of the demo, such as a warm-up).
+    virtual void resetRenderState() = 0;
     // The registered object of that name, or a new one. The engine owns them.
     virtual IOvMesh* createMesh(const char* name) = 0;
     virtual IOvMesh* findMesh(const char* name) = 0;
