@@ -21,6 +21,9 @@
 #include "core/timer.h"
 #include "demo/demo_app.h"
 #include "demo/frame_stats.h"
+#ifdef OV_COUNT_GL
+#include "bench/gl_count.h"
+#endif
 #include "display/display.h"
 #include "engine/engine.h"
 #include "music/music.h"
@@ -42,11 +45,21 @@ struct Run {
     Clock::time_point last;
     DemoFrameStats stats;
     std::vector<float> audio;
+    unsigned long long callsBefore = 0, stateBefore = 0;
 
     static void hook(void* self) { static_cast<Run*>(self)->step(); }
     void step() {
         Clock::time_point now = Clock::now();
+#ifdef OV_COUNT_GL
+        if (frame > 0) {
+            stats.add(seconds(last, now), demoCurrentScene(), static_cast<double>(ov_gl_calls - callsBefore),
+                      static_cast<double>(ov_gl_state_calls - stateBefore));
+        }
+        callsBefore = ov_gl_calls;
+        stateBefore = ov_gl_state_calls;
+#else
         if (frame > 0) stats.add(seconds(last, now), demoCurrentScene());
+#endif
         unsigned long long until = (frame + 1) * 44100ull / fps;
         audio.resize((until - samples) * 2);
         getSystem()->getMusic()->render(audio.data(), static_cast<unsigned>(until - samples));

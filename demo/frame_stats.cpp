@@ -32,7 +32,9 @@ std::string demoCurrentScene() {
     return scene;
 }
 
-void DemoFrameStats::add(double seconds, const std::string& scene) {
+void DemoFrameStats::add(double seconds, const std::string& scene, double glCalls, double glStateCalls) {
+    calls.push_back(glCalls);
+    stateCalls.push_back(glStateCalls);
     created.push_back(shown.empty() ? 0 : shown.back() != scene);
     times.push_back(seconds);
     shown.push_back(scene);
@@ -54,16 +56,22 @@ std::vector<DemoFrameStats::SceneFigures> DemoFrameStats::scenes() const {
     std::vector<SceneFigures> out;
     for (const std::string& name : demoSceneNames()) {
         std::vector<double> t;
-        double spike = 0;
+        double spike = 0, callSum = 0, stateSum = 0;
+        bool counted = true;
         for (size_t i = 0; i < times.size(); ++i) {
             if (shown[i] != name) continue;
             t.push_back(times[i]);
+            counted = counted && calls[i] >= 0;
+            callSum += calls[i];
+            stateSum += stateCalls[i];
             bool nearCreate = false;
             for (size_t j = i >= 3 ? i - 3 : 0; j <= i; ++j) nearCreate = nearCreate || created[j];
             if (nearCreate) spike = std::max(spike, times[i]);
         }
         if (t.empty()) continue;
-        out.push_back({name, t.size(), percentile(t, 0.5), percentile(t, 0.99), percentile(t, 1.0), spike});
+        double n = static_cast<double>(t.size());
+        out.push_back({name, t.size(), percentile(t, 0.5), percentile(t, 0.99), percentile(t, 1.0), spike,
+                       counted ? callSum / n : -1, counted ? stateSum / n : -1});
     }
     return out;
 }
@@ -74,6 +82,10 @@ nlohmann::ordered_json sceneObject(const std::vector<DemoFrameStats::SceneFigure
     for (const auto& s : scenes) {
         out[s.name] = {{"frames", s.frames},       {"median_ms", s.median * 1000}, {"p99_ms", s.p99 * 1000},
                        {"max_ms", s.max * 1000}, {"create_ms", s.create * 1000}};
+        if (s.glCalls >= 0) {
+            out[s.name]["gl_calls_per_frame"] = s.glCalls;
+            out[s.name]["gl_state_calls_per_frame"] = s.glStateCalls;
+        }
     }
     return out;
 }
@@ -95,13 +107,15 @@ std::string DemoFrameStats::toJson() const {
 std::string DemoFrameStats::table() const {
     std::string out;
     char line[160];
-    std::snprintf(line, sizeof line, "  %-8s %7s %8s %8s %8s %10s\n", "scene", "frames", "median", "p99", "max",
-                  "at create");
+    std::snprintf(line, sizeof line, "  %-8s %7s %8s %8s %8s %10s %18s %9s\n", "scene", "frames", "median", "p99",
+                  "max", "at create", "", "GL calls");
     out += line;
     for (const SceneFigures& s : scenes()) {
-        std::snprintf(line, sizeof line, "  %-8s %7zu %6.2fms %6.2fms %6.2fms %6.2fms (%.1fx median)\n",
+        char calls[48] = "";
+        if (s.glCalls >= 0) std::snprintf(calls, sizeof calls, " %7.0f (%.0f state)", s.glCalls, s.glStateCalls);
+        std::snprintf(line, sizeof line, "  %-8s %7zu %6.2fms %6.2fms %6.2fms %6.2fms (%4.1fx median)%s\n",
                       s.name.c_str(), s.frames, s.median * 1000, s.p99 * 1000, s.max * 1000, s.create * 1000,
-                      s.median > 0 ? s.create / s.median : 0.0);
+                      s.median > 0 ? s.create / s.median : 0.0, calls);
         out += line;
     }
     return out;

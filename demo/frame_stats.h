@@ -18,8 +18,9 @@ class DemoFrameStats {
 public:
     // A frame that missed its refresh took longer than one and a half periods.
     explicit DemoFrameStats(double refreshHz = 60) : refreshHz(refreshHz > 0 ? refreshHz : 60) {}
-    // One frame of that many seconds, showing scene.
-    void add(double seconds, const std::string& scene);
+    // One frame of that many seconds, showing scene; with the GL calls it made
+    // (all, and those setting recorded state) where they were counted.
+    void add(double seconds, const std::string& scene, double glCalls = -1, double glStateCalls = -1);
     // A frame drawn now: the time since the previous call, against the scene on
     // screen (the first call only starts the clock).
     void frameDrawn();
@@ -44,6 +45,7 @@ public:
         std::string name;
         size_t frames;
         double median, p99, max, create;  // seconds
+        double glCalls, glStateCalls;      // per frame; negative when not counted
     };
     std::vector<SceneFigures> scenes() const;
 
@@ -52,6 +54,7 @@ private:
     std::vector<double> times;
     std::vector<std::string> shown;
     std::vector<char> created;  // a new scene began with this frame
+    std::vector<double> calls, stateCalls;
     std::chrono::steady_clock::time_point last{};
     bool started = false;
 };

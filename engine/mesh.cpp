@@ -27,9 +27,9 @@ void OvMesh::render() {
             glEnableClientState(GL_TEXTURE_COORD_ARRAY);
             glEnableClientState(GL_VERTEX_ARRAY);
             glInterleavedArrays(GL_T2F_N3F_V3F, 0, data.vertices);
-            glBegin(group.mode);
-            for (unsigned i = 0; i < group.indexCount; ++i) glArrayElement(static_cast<GLint>(group.indices[i]));
-            glEnd();
+            // The whole group in one call: the same vertices in the same order
+            // as one glArrayElement each, without a call per index.
+            glDrawElements(group.mode, static_cast<GLsizei>(group.indexCount), GL_UNSIGNED_INT, group.indices);
             glPopClientAttrib();
         } else {
             // Each triangle is lit with its own face normal.

@@ -49,6 +49,7 @@ void __real_glLightfv(GLenum, GLenum, const GLfloat*);
 void __real_glNormal3fv(const GLfloat*);
 void __real_glVertex3fv(const GLfloat*);
 void __real_glArrayElement(GLint);
+void __real_glDrawElements(GLenum, GLsizei, GLenum, const void*);
 
 void __wrap_glEnable(GLenum c) { gCalls.push_back("glEnable " + hex(c)); __real_glEnable(c); }
 void __wrap_glDisable(GLenum c) { gCalls.push_back("glDisable " + hex(c)); __real_glDisable(c); }
@@ -88,4 +89,8 @@ void __wrap_glLightfv(GLenum l, GLenum p, const GLfloat* v) {
 void __wrap_glNormal3fv(const GLfloat* v) { gCalls.push_back("glNormal3fv " + floats(v, 3)); __real_glNormal3fv(v); }
 void __wrap_glVertex3fv(const GLfloat* v) { gCalls.push_back("glVertex3fv " + floats(v, 3)); __real_glVertex3fv(v); }
 void __wrap_glArrayElement(GLint i) { gCalls.push_back("glArrayElement " + std::to_string(i)); __real_glArrayElement(i); }
+void __wrap_glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    gCalls.push_back("glDrawElements " + std::to_string(count));
+    __real_glDrawElements(mode, count, type, indices);
+}
 }

@@ -83,7 +83,7 @@ TEST_F(MeshTest, FlatGroupsSendOneFaceNormalPerVertexSmoothGroupsUseArrays) {
     }
     draw("smoothcube");
     EXPECT_EQ(countGl("glVertex3fv"), 0);
-    EXPECT_EQ(countGl("glArrayElement"), 36);
+    EXPECT_EQ(countGl("glDrawElements 36"), 1) << "the whole group from its arrays in one call";
 }
 
 TEST_F(MeshTest, SmoothAndFlatCubesLookDifferent) {
