@@ -27,3 +27,4 @@ for t in "${targets[@]}"; do
     -artifact_prefix="fuzz-crashes/$t/" -max_len=400000 -rss_limit_mb=4096 -print_final_stats=1 2>&1 |
     grep -E "^(#|stat::|==|SUMMARY|artifact)" | tail -12 || true
 done
+bash scripts/fuzz-keep.sh "${targets[@]}"

@@ -12,7 +12,10 @@
 #include "core/server.h"
 #include "storage/storage.h"
 #include "tests/support/test_support.h"
+#include <cairo.h>
+
 #include "tools/score/score_check.h"
+#include "tools/score/timeline_picture.h"
 #include "tools/xm/xm_writer.h"
 
 namespace {
@@ -86,6 +89,51 @@ TEST(ScoreCheck, EventsWhoseOrderMattersMustFallIntoDifferentFrames) {
             EXPECT_EQ(failures, "") << c.what;
         }
     }
+}
+
+namespace {
+// Red pixels of a PNG picture: the colour of events that would fail.
+int redPixels(const std::string& png) {
+    cairo_surface_t* s = cairo_image_surface_create_from_png(png.c_str());
+    int red = 0;
+    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
+            for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+                const unsigned char* p = data + y * stride + x * 4;  // B G R A
+                red += p[2] > 180 && p[1] < 60 && p[0] < 60;
+            }
+        }
+    }
+    cairo_surface_destroy(s);
+    return red;
+}
+}  // namespace
+
+// The timeline picture, PNG or SVG: the demo's own score draws no red; a score
+// with an event that would fail draws it in red.
+TEST(ScoreCheck, TimelinePictureShowsFailuresInRed) {
+    ErrorCapture errors;
+    TempDir dir;
+    createStorage(nullptr);
+    createServer();
+    ScoreCheck good = checkScore(modulePath());
+    destroyServer();
+    destroyStorage();
+    ASSERT_TRUE(writeTimelinePicture(good, modulePath(), dir.file("demo.png")));
+    ASSERT_TRUE(writeTimelinePicture(good, modulePath(), dir.file("demo.svg")));
+    EXPECT_EQ(redPixels(dir.file("demo.png")), 0);
+    cairo_surface_t* s = cairo_image_surface_create_from_png(dir.file("demo.png").c_str());
+    EXPECT_EQ(cairo_image_surface_get_width(s), 1920);
+    cairo_surface_destroy(s);
+    EXPECT_NE(dir.read("demo.svg").find("<svg"), std::string::npos);
+
+    ScoreCheck bad = checkMarks({{0, 9}, {10, 10}, {12, 9}, {30, 10}, {40, 0}});
+    ASSERT_FALSE(bad.failures.empty());
+    ASSERT_TRUE(writeTimelinePicture(bad, modulePath(), dir.file("bad.png")));
+    EXPECT_GT(redPixels(dir.file("bad.png")), 50);
+    EXPECT_FALSE(writeTimelinePicture(bad, modulePath(), "/nonexistent/folder/x.png"));
 }
 
 TEST(DemoMusic, ShapeLengthAndLevel) {

@@ -78,7 +78,9 @@ ScoreCheck checkScore(const std::string& path) {
     bool stopped = false;
     for (size_t i = 0; i < marks.size(); ++i) {
         auto [t, signal] = marks[i];
-        ScoreCue cue{t, signal, "", ""};
+        ScoreCue cue;
+        cue.time = t;
+        cue.signal = signal;
         auto found = bySignal.find(signal);
         if (found == bySignal.end()) {
             cue.event = "(no event)";
@@ -86,6 +88,10 @@ ScoreCheck checkScore(const std::string& path) {
         } else {
             const DemoCue& c = *found->second;
             used.insert(signal);
+            cue.kind = c.kind;
+            cue.effect = c.effect ? c.effect : "";
+            cue.attribute = c.attribute ? c.attribute : "";
+            cue.value = c.value ? c.value : "";
             std::string name = c.effect ? c.effect : "";
             switch (c.kind) {
             case OV_EVENT_QUIT:

@@ -11,6 +11,8 @@ struct ScoreCue {
     int signal;
     std::string event;  // "create organ (organ)", "notify credits.member = 3", ...
     std::string problem;  // empty when the event would succeed
+    int kind = -1;        // OV_EVENT_...; -1 when no event of the score has the signal
+    std::string effect, attribute, value;
 };
 
 struct ScoreCheck {

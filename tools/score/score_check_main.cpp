@@ -8,33 +8,48 @@
 #include "core/server.h"
 #include "storage/storage.h"
 #include "tools/score/score_check.h"
+#include "tools/score/timeline_picture.h"
 
 namespace {
 const char* kUsage =
-    "usage: score_check [MODULE]\n"
+    "usage: score_check [--picture FILE.png|FILE.svg] [MODULE]\n"
     "Prints the cue sheet of MODULE (default data/music.xm) against the demo's score;\n"
-    "exits 1 when an event would fail or the module does not load.\n";
+    "exits 1 when an event would fail or the module does not load.\n"
+    "  --picture FILE   also draw the timeline: loudness, patterns, background, each effect's\n"
+    "                   life and notifications, the captions, and what would fail, in red\n";
 }
 
 int main(int argc, char** argv) {
     const char* path = "data/music.xm";
+    std::string picture;
+    bool havePath = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if (a.rfind("-", 0) == 0 || i > 1) {
+        if (a == "--picture") {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                std::fprintf(stderr, "score_check: --picture: needs a file name\n%s", kUsage);
+                return 2;
+            }
+            picture = argv[++i];
+            continue;
+        }
+        if (a.rfind("-", 0) == 0 || havePath) {
             std::fprintf(stderr, "score_check: %s: %s\n%s", a.c_str(),
                          a.rfind("-", 0) == 0 ? "unknown option" : "only one module", kUsage);
             return 2;
         }
         path = argv[i];
+        havePath = true;
     }
     if (!createError() || !createStorage(nullptr) || !createServer()) return 1;
     ScoreCheck check = checkScore(path);
     std::fputs(describe(check).c_str(), stdout);
     bool ok = check.loaded && check.failures.empty();
+    if (check.loaded && !picture.empty() && !writeTimelinePicture(check, path, picture)) ok = false;
     destroyServer();
     destroyStorage();
     destroyError();
