@@ -42,12 +42,21 @@ private:
 
 bool gSilenceSaid = false;
 
-// Opens the default device, the sound servers first (as SDL orders them).
+// Opens the default device, the sound servers first (as SDL orders them). Each
+// open device holds one reference to SDL's audio subsystem (and with it the
+// sound server's connection), given back when the device closes.
 unsigned openDevice(SDL_AudioSpec& want) {
     QuietStandardError quiet;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec have{};
-    return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    unsigned device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return device;
+}
+
+void closeDevice(unsigned device) {
+    SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 }  // namespace
 
@@ -87,7 +96,7 @@ bool OvAudioPlayer::open(bool tryDevice) {
 
 bool OvAudioPlayer::recoverIfLost() {
     if (device == 0 || SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) return false;
-    SDL_CloseAudioDevice(device);
+    closeDevice(device);
     device = 0;
     std::fprintf(stderr, "%s: the audio device was lost: playing silently\n", program_invocation_short_name);
     silent = true;
@@ -98,7 +107,7 @@ bool OvAudioPlayer::recoverIfLost() {
 
 void OvAudioPlayer::close() {
     if (device != 0) {
-        SDL_CloseAudioDevice(device);
+        closeDevice(device);
         device = 0;
     }
     if (silent) {

@@ -15,5 +15,10 @@ cmake --build build-tsan -j"$jobs" --target test_music
 TSAN_OPTIONS=halt_on_error=1 ./build-tsan/tests/test_music --gtest_filter='MusicThreads.*:MusicOutput.*'
 echo "== the same tests under AddressSanitizer and UndefinedBehaviorSanitizer =="
 BUILD_DIR=build-asan bash scripts/build.sh -DOLVAREN_SANITIZE=ON "$@"
+# Every test and every program they start: the system libraries' process-long
+# caches are not leaks; and llvmpipe draws on the calling thread, since the leak
+# checker's stop-the-world crashes on Mesa's rasterizer threads now and then.
+export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+export LP_NUM_THREADS=0
 cd build-asan
 ctest --output-on-failure -j"$jobs" --timeout 900

@@ -135,7 +135,7 @@ int usageError(const std::string& line) {
 bool checkOutputs(const Options& o) {
     if (!o.frames.empty()) {
         std::error_code ignored;
-        std::filesystem::create_directories(o.frames, ignored);
+        if (!std::filesystem::exists(o.frames, ignored)) std::filesystem::create_directories(o.frames, ignored);
         if (!std::filesystem::is_directory(o.frames) || access(o.frames.c_str(), W_OK | X_OK) != 0) {
             std::fprintf(stderr, "saltglass-capture: cannot write frames into %s: %s\n", o.frames.c_str(),
                          std::strerror(errno ? errno : EACCES));
