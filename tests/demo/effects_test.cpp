@@ -2,6 +2,7 @@
 // frame each checked for what must be visible where.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -244,18 +245,25 @@ TEST_F(DemoTest, GreetingsAdvanceWhenTheLeadBlobWraps) {
 }
 
 // The lead blob carries its sign on a black pole, between the blob and the sign.
+// The lead blob carries its sign on a black pole, between the blob and the sign.
+// Blobs wave up to 4.55 of the overlay's 10: the pole is looked at above them,
+// at a moment when the lead blob rides high.
 TEST_F(DemoTest, GreetingSignHangsOnABlackPole) {
     notify(super(), "color", "0x6692ea");
     super()->update(1.0f);
     DemoGreets* g = static_cast<DemoGreets*>(create("greets", "greets"));
     ASSERT_NE(g, nullptr);
-    g->update(1.0f);
+    auto leadY = [g] {
+        const DemoGreets::Blob& lead = g->getBlob(0);
+        return 2 * (std::sin(g->getAge() + lead.wave + lead.x) + 1);
+    };
+    for (int i = 0; i < 400 && (leadY() < 3 || g->getBlob(0).x < 1 || g->getBlob(0).x > 9); ++i) g->update(0.01f);
+    ASSERT_GE(leadY(), 3.0f);
     drawFrame();
-    const DemoGreets::Blob& lead = g->getBlob(0);
-    float y = 2 * (std::sin(g->getAge() + lead.wave + lead.x) + 1);
-    int column = static_cast<int>(lead.x / 10 * 640);
+    float y = leadY();
+    int column = static_cast<int>(g->getBlob(0).x / 10 * 640);
     int black = 0, rows = 0;
-    for (float v = y + 1; v < y + 2.9f; v += 0.1f, ++rows) {
+    for (float v = std::max(y + 1, 4.7f); v < y + 2.9f; v += 0.05f, ++rows) {
         int row = static_cast<int>(v / 10 * 480);
         for (int dx = -1; dx <= 1; ++dx) {
             std::array<unsigned char, 3> p = pixel(column + dx, row);
@@ -265,7 +273,8 @@ TEST_F(DemoTest, GreetingSignHangsOnABlackPole) {
             }
         }
     }
-    EXPECT_GT(black, rows / 2) << "the pole at x " << column;
+    ASSERT_GT(rows, 5);
+    EXPECT_EQ(black, rows) << "the pole at x " << column;
     saveFrame("greets-pole");
 }
 
