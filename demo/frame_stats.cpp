@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <numeric>
 #include <cstdio>
 
 #include "system/effect.h"
@@ -98,6 +99,7 @@ std::string DemoFrameStats::scenesJson() const { return sceneObject(scenes()).du
 std::string DemoFrameStats::toJson() const {
     nlohmann::ordered_json root;
     root["frames"] = times.size();
+    root["seconds"] = std::accumulate(times.begin(), times.end(), 0.0);
     root["missed"] = missed();
     root["refresh_hz"] = refreshHz;
     root["scenes"] = sceneObject(scenes());

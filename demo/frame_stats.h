@@ -31,7 +31,8 @@ public:
     size_t frames() const { return times.size(); }
     size_t missed() const;
     double refresh() const { return refreshHz; }
-    // The whole record as JSON: frames, missed, refresh_hz and, per scene,
+    // The whole record as JSON: frames, seconds (from the first frame drawn to
+    // the last), missed, refresh_hz and, per scene,
     // frames, median_ms, p99_ms, max_ms and create_ms.
     std::string toJson() const;
     // Only the scenes, as one JSON object on one line.

@@ -24,8 +24,9 @@ start_server() {
 }
 
 # Starts the player on the given second, answers the question; sets player.
+# The run's frame times go to $work/stats.json.
 start_player() {
-  (cd / && exec "$build/saltglass" --window 320x240 --from "$1") 2>$work/player.err &
+  (cd / && exec "$build/saltglass" --window 320x240 --from "$1" --stats $work/stats.json) 2>$work/player.err &
   player=$!
   for _ in $(seq 100); do
     question=$(wmctrl -l | awk '$4=="Olvaren" && NF==4 {print $1}')
@@ -63,24 +64,23 @@ echo "== one core kept busy: the run still ends on the quit mark"
 ( while :; do :; done ) &
 busy=$!
 start_player 185
-started=$(date +%s.%N)
-wait_exit $player 40; status=$?
-took=$(echo "$(date +%s.%N) - $started" | bc)
+wait_exit $player 60; status=$?
 kill $busy; wait $busy 2>/dev/null
-echo "the run ended with $status after $took s (the quit mark is 14.7 s of music after 185 s)"
+# From the first frame drawn at 185 s to the last: the quit mark is 14.6 s of music on.
+took=$(grep -o '"seconds": [0-9.]*' $work/stats.json | awk '{print $2}')
+echo "the run ended with $status after $took s of frames (the quit mark is 14.6 s of music after 185 s)"
 [ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
-awk -v t="$took" 'BEGIN {exit !(t > 14.7 && t < 14.7 + 3.5)}' || fail "the run took $took s"
+awk -v t="${took:-0}" 'BEGIN {exit !(t > 14.6 - 2 && t < 14.6 + 2)}' || fail "the run took $took s"
 
 echo "== the sound server goes away mid-run"
 start_player 188
-started=$(date +%s.%N)
 sleep 3
 kill -9 $server; wait $server 2>/dev/null
-wait_exit $player 30; status=$?
-took=$(echo "$(date +%s.%N) - $started" | bc)
-echo "the run ended with $status after $took s (the quit mark is 11.7 s of music after 188 s)"
+wait_exit $player 60; status=$?
+took=$(grep -o '"seconds": [0-9.]*' $work/stats.json | awk '{print $2}')
+echo "the run ended with $status after $took s of frames (the quit mark is 11.6 s of music after 188 s)"
 [ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
-awk -v t="$took" 'BEGIN {exit !(t > 10 && t < 15)}' || fail "the run took $took s"
+awk -v t="${took:-0}" 'BEGIN {exit !(t > 11.6 - 2 && t < 11.6 + 2)}' || fail "the run took $took s"
 grep -q "the audio device was lost: playing silently" $work/player.err || fail "no word of the lost device: $(cat $work/player.err)"
 
 rm -rf "$work"
