@@ -9,6 +9,7 @@
 #include <streambuf>
 #include <vector>
 
+#include "music/music.h"
 #include "music/source.h"
 
 namespace {
@@ -27,6 +28,7 @@ public:
     ModuleSource(std::unique_ptr<openmpt::module> m, std::vector<std::vector<std::vector<unsigned char>>> marks_)
         : module(std::move(m)), marks(std::move(marks_)) {
         module->ctl_set_text("play.at_end", "stop");
+        module->set_render_param(openmpt::module::RENDER_MASTERGAIN_MILLIBEL, OV_MUSIC_GAIN_MILLIBEL);
         module->set_repeat_count(0);
     }
 

@@ -35,6 +35,10 @@ public:
 // a name is given.
 IOvMusic* createMusic(IOvStream* stream, const char* name = nullptr);
 
+// The mixing level libopenmpt renders modules at, in millibel: the music's
+// master gain, set with the module's own levels when it is mastered.
+enum { OV_MUSIC_GAIN_MILLIBEL = 900 };
+
 enum OvAudioOutput {
     OV_AUDIO_DEVICE,  // the sound card, or a silent real-time output when there is none
     OV_AUDIO_MANUAL,  // nothing pulls: the caller renders with IOvMusic::render

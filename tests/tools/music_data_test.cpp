@@ -14,6 +14,7 @@
 #include "tests/support/test_support.h"
 #include <cairo.h>
 
+#include "music/music.h"
 #include "tools/score/score_check.h"
 #include "tools/score/timeline_picture.h"
 #include "tools/xm/xm_writer.h"
@@ -140,6 +141,8 @@ TEST(DemoMusic, ShapeLengthAndLevel) {
     std::string bytes = readWholeFile(modulePath());
     std::ostringstream quiet;
     openmpt::module module(bytes.data(), bytes.size(), quiet);
+    // At the level the demo plays it.
+    module.set_render_param(openmpt::module::RENDER_MASTERGAIN_MILLIBEL, OV_MUSIC_GAIN_MILLIBEL);
     EXPECT_EQ(module.get_num_channels(), 10);
     EXPECT_EQ(module.get_num_patterns(), 26);
     EXPECT_EQ(module.get_num_orders(), 26);
@@ -150,18 +153,25 @@ TEST(DemoMusic, ShapeLengthAndLevel) {
     EXPECT_LE(length, 210.0);
     std::vector<float> left(4096), right(4096);
     float peak = 0;
-    double energy = 0;
-    size_t frames = 0;
+    double energy = 0, intro = 0, chorus = 0;
+    size_t frames = 0, introFrames = 0, chorusFrames = 0;
     for (;;) {
         size_t got = module.read(44100, left.size(), left.data(), right.data());
         if (got == 0) break;
         for (size_t i = 0; i < got; ++i) {
             peak = std::max(peak, std::max(std::fabs(left[i]), std::fabs(right[i])));
-            energy += left[i] * left[i] + right[i] * right[i];
+            double e = left[i] * left[i] + right[i] * right[i];
+            energy += e;
+            double t = static_cast<double>(frames + i) / 44100.0;
+            if (t < 7) intro += e, ++introFrames;
+            if (t > 170 && t < 190) chorus += e, ++chorusFrames;
         }
         frames += got;
     }
     EXPECT_NEAR(frames / 44100.0, length, 0.5);
     EXPECT_LE(20 * std::log10(peak), -1.0) << "no clipping";
-    EXPECT_GE(20 * std::log10(std::sqrt(energy / (2 * frames))), -30.0) << "and not too quiet";
+    EXPECT_GE(20 * std::log10(std::sqrt(energy / (2 * frames))), -20.0) << "and not quiet";
+    ASSERT_GT(introFrames * chorusFrames, 0u);
+    EXPECT_GE(10 * std::log10((chorus / chorusFrames) / (intro / introFrames)), 6.0)
+        << "the intro swells well under the final chorus";
 }

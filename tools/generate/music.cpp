@@ -1,6 +1,7 @@
 // The demo's music: about three minutes and twenty seconds at 125 BPM in A minor,
 // ten channels, one pattern of four bars per step of the storyboard's sections.
 // Channel 9 plays no notes: it carries the Zxx marks that drive the pictures.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,8 @@
 namespace {
 enum Channel { CH_KICK, CH_SNARE, CH_HAT, CH_BASS, CH_PAD1, CH_PAD2, CH_PAD3, CH_LEAD, CH_ARP, CH_MARKS, CH_COUNT };
 enum { ROWS = 64, BAR = 16, BEAT = 4 };
+// Section levels (XM global volume, 64 is full): the shape of the whole song.
+enum : uint8_t { kIntro = 30, kBreakdown = 30, kBreakdownHit = 38, kBreak = 34, kGroove = 48, kFull = 51, kChorus = 48 };
 const uint8_t KEY_OFF = 97;
 
 // Note numbers: C-4 is 49.
@@ -73,12 +76,27 @@ public:
     XmSong song;
 };
 
+// The mix: how loud each instrument sits against the written note volumes. The
+// drums sit under the bass and pads, so their transients leave the headroom the
+// master gain needs (the notes' own volume column overrides a sample's volume).
+float mixLevel(Instrument instrument) {
+    switch (instrument) {
+    case KICK: return 0.62f;
+    case SNARE: return 0.55f;
+    case CRASH: return 0.5f;
+    case HAT:
+    case OPEN_HAT: return 0.8f;
+    default: return 1.0f;
+    }
+}
+
 void put(XmPattern& p, unsigned row, Channel ch, uint8_t n, Instrument instrument, uint8_t volume = 0) {
     if (row >= ROWS) return;
     XmCell& c = p.at(row, ch);
     c.note = n;
     c.instrument = static_cast<uint8_t>(instrument);
-    c.volume = volume ? static_cast<uint8_t>(0x10 + volume) : 0;
+    unsigned mixed = static_cast<unsigned>(volume * mixLevel(instrument) + 0.5f);
+    c.volume = volume ? static_cast<uint8_t>(0x10 + std::max(1u, std::min(64u, mixed))) : 0;
 }
 
 void off(XmPattern& p, unsigned row, Channel ch) {
@@ -86,6 +104,15 @@ void off(XmPattern& p, unsigned row, Channel ch) {
 }
 
 // A mark for the pictures, on the channel that plays nothing.
+// The level of a whole section: XM's global volume (0..64) from this pattern on,
+// so the story has its quiet and loud parts (the intro and the breakdown some
+// 8 LU under the final chorus).
+void level(XmPattern& p, uint8_t globalVolume) {
+    XmCell& c = p.at(0, CH_HAT);
+    c.effect = xmEffect('G');
+    c.parameter = globalVolume;
+}
+
 void mark(XmPattern& p, unsigned row, uint8_t signal) {
     XmCell& c = p.at(row, CH_MARKS);
     c.effect = xmEffect('Z');
@@ -247,6 +274,7 @@ XmSong composeSong() {
     // 0:00 black, the pad swells over quiet hats.
     {
         XmPattern& p = s.next();
+        level(p, kIntro);
         mark(p, 0, 1);
         pads(p, {Am, Am, F, G}, 40);
         drums(p, HATS_ONLY, false);
@@ -255,6 +283,7 @@ XmSong composeSong() {
     // 0:08 the tesseract: beat and bass in; it shakes on every snare.
     for (int i = 0; i < 3; ++i) {
         XmPattern& p = s.next();
+        if (i == 0) level(p, kGroove);
         if (i == 0) mark(p, 0, 9);
         drums(p, FULL, i == 2);
         bassline(p, mainChords, i == 0 ? ROOTS : OCTAVES);
@@ -278,6 +307,7 @@ XmSong composeSong() {
     };
     for (int i = 0; i < 4; ++i) {
         XmPattern& p = s.next();
+        if (i == 0) level(p, kGroove);
         if (i == 0) {
             mark(p, 0, 10);
             mark(p, 1, 11);
@@ -291,6 +321,7 @@ XmSong composeSong() {
     // 0:61 the fries: the full groove; the four lights flash in turn on the beat.
     for (int i = 0; i < 3; ++i) {
         XmPattern& p = s.next();
+        if (i == 0) level(p, kFull);
         if (i == 0) {
             mark(p, 0, 12);
             mark(p, 1, 48);
@@ -309,6 +340,8 @@ XmSong composeSong() {
     int member = 0;
     for (int i = 0; i < 4; ++i) {
         XmPattern& p = s.next();
+        if (i == 0) level(p, kBreakdown);
+        if (i == 3) level(p, kBreakdownHit);  // up for the explosion
         if (i == 0) {
             mark(p, 0, 22);
             mark(p, 1, 23);
@@ -331,6 +364,7 @@ XmSong composeSong() {
     // 1:55 the olive: drums back, driving; speed and direction on the beats.
     for (int i = 0; i < 3; ++i) {
         XmPattern& p = s.next();
+        if (i == 0) level(p, kFull);
         if (i == 0) {
             mark(p, 0, 24);
             mark(p, 1, 32);
@@ -347,6 +381,7 @@ XmSong composeSong() {
     // 2:18 the letters: the build-up; they stop four seconds before they go.
     for (int i = 0; i < 2; ++i) {
         XmPattern& p = s.next();
+        level(p, i == 0 ? kGroove : kFull);  // the build-up rises
         if (i == 0) {
             mark(p, 0, 33);
             mark(p, 1, 36);
@@ -359,6 +394,7 @@ XmSong composeSong() {
     // 2:33 the lens: the break, arpeggios only.
     for (int i = 0; i < 2; ++i) {
         XmPattern& p = s.next();
+        if (i == 0) level(p, kBreak);
         if (i == 0) {
             mark(p, 0, 37);
             mark(p, 1, 42);
@@ -374,6 +410,7 @@ XmSong composeSong() {
     // 2:48 the greetings: the final chorus.
     for (int i = 0; i < 3; ++i) {
         XmPattern& p = s.next();
+        if (i == 0) level(p, kChorus);
         if (i == 0) {
             mark(p, 0, 43);
             mark(p, 1, 44);
@@ -382,7 +419,7 @@ XmSong composeSong() {
         drums(p, FULL, i == 2);
         bassline(p, mainChords, OCTAVES);
         pads(p, mainChords, 34);
-        melody(p, CH_LEAD, LEAD, theme(i % 2 == 1), 44);
+        melody(p, CH_LEAD, LEAD, theme(i % 2 == 1), 38);
         arpeggio(p, mainChords, 20);
     }
     // 3:11 the end: black, the last chord rings out, then the quit.
