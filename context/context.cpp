@@ -158,6 +158,8 @@ void OvContext::onActivate(bool active) {
 
 void OvContext::onClose() { post(OV_MSG_QUIT, OV_TARGET_ALL); }
 
+void OvContext::onKey(int key) { sendData(OV_MSG_KEY_DOWN, OV_TARGET_ALL, &key, sizeof key); }
+
 void OvContext::onEscape() {
     if (window) window->requestClose();
 }

@@ -30,6 +30,7 @@ public:
     void onActivate(bool active) override;
     void onClose() override;
     void onEscape() override;
+    void onKey(int key) override;
 
 private:
     bool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));

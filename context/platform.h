@@ -15,6 +15,8 @@ public:
     virtual void onClose() = 0;
     // Escape: the platform queues a close request to the window itself.
     virtual void onEscape() = 0;
+    // Another key the demo may use (an OV_KEY_ value).
+    virtual void onKey(int) {}
 };
 
 // One window with one GL context. Steps fail by returning false; the context

@@ -7,6 +7,7 @@
 
 #include "context/platform.h"
 #include "core/loop.h"
+#include "core/server.h"
 
 namespace {
 class SdlWindow;
@@ -164,6 +165,15 @@ private:
             }
         } else if (event.type == SDL_KEYDOWN && event.key.windowID == id && event.key.keysym.sym == SDLK_ESCAPE) {
             self->events->onEscape();
+        } else if (event.type == SDL_KEYDOWN && event.key.windowID == id && !event.key.repeat) {
+            switch (event.key.keysym.sym) {
+            case SDLK_SPACE: self->events->onKey(OV_KEY_SPACE); break;
+            case SDLK_LEFT: self->events->onKey(OV_KEY_LEFT); break;
+            case SDLK_RIGHT: self->events->onKey(OV_KEY_RIGHT); break;
+            case SDLK_HOME: self->events->onKey(OV_KEY_HOME); break;
+            case SDLK_F1: self->events->onKey(OV_KEY_F1); break;
+            default: break;
+            }
         }
     }
 

@@ -42,7 +42,11 @@ enum : int {
     OV_MSG_SYSTEM_STOPPED = 20,
     OV_MSG_PAUSED = 21,
     OV_MSG_RESUMED = 22,
+    OV_MSG_KEY_DOWN = 23,         // payload: int, an OV_KEY_ value (keys other than Escape)
 };
+
+// Keys the window passes on as OV_MSG_KEY_DOWN (Escape closes the window instead).
+enum : int { OV_KEY_SPACE = 1, OV_KEY_LEFT, OV_KEY_RIGHT, OV_KEY_HOME, OV_KEY_F1 };
 
 class IOvMessage {
 public:

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -132,6 +133,46 @@ bool DemoApp::setup() {
 
 bool DemoApp::update(float) { return true; }
 
+void DemoApp::seekTo(double seconds) {
+    IOvSystem* system = getSystem();
+    IOvEffect* effects = system->getEffect();
+    float length = system->getMusic()->getLength();
+    seconds = std::max(0.0, std::min(seconds, static_cast<double>(length) - 0.5));
+    // The state of a fresh start: no effect but a new background, the random
+    // numbers the capture tool starts with, the music from its first row.
+    for (const DemoCue& cue : demoScore()) {
+        if (cue.kind != OV_EVENT_CREATE) continue;
+        if (OvEffectObject* e = effects->findEffect(cue.effect)) delete e;
+    }
+    if (OvEffectObject* super = effects->findEffect("super")) delete super;
+    std::srand(1);
+    effects->createEffect("super", "super", 0);
+    system->resume();
+    system->getMusic()->play();
+    seek.begin(this, seconds, kSeekRate);
+}
+
+bool DemoApp::receive(IOvMessage* message) {
+    if (developer && message->getId() == OV_MSG_KEY_DOWN && message->getSize() >= sizeof(int)) {
+        int key = 0;
+        std::memcpy(&key, message->getData(), sizeof key);
+        IOvSystem* system = getSystem();
+        double now = seek.isActive() ? seek.target() : system->getTime();
+        switch (key) {
+        case OV_KEY_SPACE:
+            if (system->isPaused()) system->resume();
+            else system->pause();
+            break;
+        case OV_KEY_LEFT: seekTo(now - 5); break;
+        case OV_KEY_RIGHT: seekTo(now + 5); break;
+        case OV_KEY_HOME: seekTo(0); break;
+        default: break;
+        }
+        return true;
+    }
+    return OvApplication::receive(message);
+}
+
 bool DemoApp::render(IOvCanvas* canvas) {
     if (!drawing) return true;
     canvas->begin();
@@ -155,8 +196,10 @@ DemoApp* openDemo(const OvDisplaySettings* settings) {
     return app;
 }
 
-int runDemo(const OvDisplaySettings* settings, double from, DemoFrameStats* stats) {
-    DemoApp* app = openDemo(settings);
+int runDemo(const DemoRun& run) {
+    double from = run.from;
+    DemoFrameStats* stats = run.stats;
+    DemoApp* app = openDemo(run.settings);
     if (!app) return -1;
     // Ctrl-C while the data loaded: the run never starts.
     if (isInterrupted()) {
@@ -171,8 +214,8 @@ int runDemo(const OvDisplaySettings* settings, double from, DemoFrameStats* stat
         return 2;
     }
     system->getMusic()->play();
-    DemoSeek seek;
-    if (from > 0) seek.begin(app, from, kSeekRate);
+    if (from > 0) app->seekTo(from);
+    app->setDeveloper(run.developer);
     if (stats) {
         stats->setRefresh(getPlatform()->getRefreshRate());
         app->setStats(stats);

@@ -5,6 +5,7 @@
 
 #include "context/context.h"
 #include "demo/frame_stats.h"
+#include "demo/seek.h"
 #include "system/application.h"
 
 class DemoApp : public OvApplication {
@@ -22,9 +23,27 @@ public:
     // Each frame drawn is timed into stats (not owned; null: none).
     void setStats(DemoFrameStats* record) { stats = record; }
 
+    // The run goes to second seconds of the demo as --from does: every effect
+    // gone, the music from its start, the demo replayed unseen up to there.
+    void seekTo(double seconds);
+    // The demo maker's keys: Space pauses and resumes picture and music, Left
+    // and Right jump 5 s back or on, Home starts again. Off: the keys do nothing.
+    void setDeveloper(bool on) { developer = on; }
+    bool receive(IOvMessage* message) override;
+
 private:
     bool drawing = true;
+    bool developer = false;
     DemoFrameStats* stats = nullptr;
+    DemoSeek seek;
+};
+
+// How a live run starts.
+struct DemoRun {
+    const OvDisplaySettings* settings = nullptr;  // null: the dialog asks
+    double from = 0;                              // seconds into the demo
+    DemoFrameStats* stats = nullptr;              // frames drawn are timed into it
+    bool developer = false;                       // the demo maker's keys (see DemoApp)
 };
 
 // Everything before the music starts: the display (null settings ask the user),
@@ -35,5 +54,4 @@ DemoApp* openDemo(const OvDisplaySettings* settings);
 // second from (see DemoSeek). 0 after a complete run, -1 when anything before the
 // run failed or the user cancelled, 2 (after a line on standard error) when from
 // is past the end.
-// Frames drawn are timed into stats when given.
-int runDemo(const OvDisplaySettings* settings = nullptr, double from = 0, DemoFrameStats* stats = nullptr);
+int runDemo(const DemoRun& run = DemoRun());

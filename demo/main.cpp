@@ -83,8 +83,12 @@ int main(int argc, char** argv) {
     if (options.from > 0) setFixedRandomSeed(1);
     if (!startUp(argc, argv)) return -1;
     DemoFrameStats stats;
-    int result = runDemo(options.display == DemoOptions::ASK ? nullptr : &settings, options.from,
-                         options.stats.empty() ? nullptr : &stats);
+    DemoRun run;
+    run.settings = options.display == DemoOptions::ASK ? nullptr : &settings;
+    run.from = options.from;
+    run.stats = options.stats.empty() ? nullptr : &stats;
+    run.developer = options.developer;
+    int result = runDemo(run);
     if (!options.stats.empty() && stats.frames() > 0 && !writeStats(options.stats, stats)) result = -1;
     // A run that showed the user an error did not go well, however it ended.
     if (result == 0 && getError()->getReportCount() > 0) result = -1;

@@ -7,7 +7,7 @@
 
 namespace {
 const char* kUsage =
-    "usage: saltglass [--window WxH | --fullscreen [WxH]] [--from S] [--mute] [--stats FILE]\n"
+    "usage: saltglass [--window WxH | --fullscreen [WxH]] [--from S] [--mute] [--stats FILE] [--dev]\n"
     "                 [--help] [--version]\n"
     "With no display flag, a dialog asks for full screen or a window.\n"
     "  --window WxH       play in a window whose picture is W by H pixels\n"
@@ -15,6 +15,8 @@ const char* kUsage =
     "  --from S           start S seconds into the demo, the picture and music as they are there\n"
     "  --mute             play in real time without sound\n"
     "  --stats FILE       write the run's frame times per scene to FILE (JSON) when it ends\n"
+    "  --dev              the demo maker's keys: Space pauses and resumes, Left and Right jump\n"
+    "                     5 s back or on, Home starts again\n"
     "  --help             print this and exit\n"
     "  --version          print the version and exit\n"
     "Escape or closing the window ends the demo.\n";
@@ -59,6 +61,8 @@ bool parseDemoOptions(int argc, char** argv, DemoOptions& o, std::string& error)
             o.version = true;
         } else if (flag == "--mute") {
             o.mute = true;
+        } else if (flag == "--dev") {
+            o.developer = true;
         } else if (flag == "--window") {
             if (o.display != DemoOptions::ASK) return fail("--window: only one of --window and --fullscreen");
             if (!value) return fail("--window: needs a size such as 1280x720");

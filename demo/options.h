@@ -12,6 +12,7 @@ struct DemoOptions {
     double from = 0;      // seconds into the demo at which the run starts
     bool mute = false;    // silent, in real time
     std::string stats;    // where to write the run's frame times (JSON); "" for nowhere
+    bool developer = false;  // the demo maker's keys: pause, seek, restart
     bool help = false;
     bool version = false;
 };

@@ -28,15 +28,19 @@ DemoSeek::~DemoSeek() {
 
 void DemoSeek::begin(DemoApp* demo, double seconds, unsigned rate) {
     app = demo;
-    target = seconds;
+    targetSeconds = seconds;
     fps = rate;
     frame = samples = 0;
     done = false;
     active = true;
     gVirtual = kOrigin;
-    gReal = setClockSource(virtualClock);
+    // A seek during a run after another seek: the real clock is the one kept.
+    OvClockSource previous = setClockSource(virtualClock);
+    if (!gReal) gReal = previous;
     app->setDrawing(false);
     getSystem()->getMusic()->pause();
+    // The run's time starts again at 0 on the virtual clock, as a capture's does.
+    getSystem()->setTime(0);
     setLoopHook(hook, this);
 }
 
@@ -52,7 +56,7 @@ void DemoSeek::step() {
     gVirtual = kOrigin + t;
     ++frame;
     // The frame at the target is drawn, at the target's time, then real time runs.
-    if (t >= target - 1e-9) finish();
+    if (t >= targetSeconds - 1e-9) finish();
 }
 
 void DemoSeek::finish() {

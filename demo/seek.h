@@ -17,6 +17,8 @@ public:
     // system runs. The seek owns the loop hook and the clock until it finishes.
     void begin(DemoApp* app, double seconds, unsigned fps);
     bool isDone() const { return done; }
+    bool isActive() const { return active; }
+    double target() const { return targetSeconds; }
 
 private:
     static void hook(void* self);
@@ -24,7 +26,7 @@ private:
     void finish();
 
     DemoApp* app = nullptr;
-    double target = 0;
+    double targetSeconds = 0;
     unsigned fps = 60;
     unsigned long long frame = 0;
     unsigned long long samples = 0;

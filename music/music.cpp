@@ -96,6 +96,11 @@ void OvMusic::unlockDecoder() {
 
 void OvMusic::play() {
     stop();
+    // Marks of the playing that went before are of no use to a fresh start.
+    if (mutex && mutex->lock(0)) {
+        while (OvMusicSignal* s = signals.getFirst()) delete s;
+        mutex->unlock();
+    }
     lockDecoder();
     if (source) source->restart();
     playing = true;

@@ -64,6 +64,8 @@ void OvSystem::resume() {
 
 void OvSystem::setTime(float seconds) {
     timer.setTime(seconds);
+    // The next frame's interval counts from the new time, not across the jump.
+    lastFrameTime = seconds;
     if (music) music->setTime(seconds);
 }
 

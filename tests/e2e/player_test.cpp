@@ -248,3 +248,59 @@ TEST(PlayerOnScreen, InstalledCopyRunsAsAnotherUser) {
     EXPECT_EQ(player.waitExit(10), 0) << player.err();
     runCommand("chmod -R u+w '" + prefix.path() + "'");
 }
+
+namespace {
+// Pixels that differ by more than 8% between two screenshots of the window.
+int changedPixels(const std::string& window, double apart) {
+    TempDir shots;
+    runCommand("import -window " + window + " '" + shots.file("a.png") + "' 2>/dev/null");
+    sleepFor(apart);
+    runCommand("import -window " + window + " '" + shots.file("b.png") + "' 2>/dev/null");
+    std::string out = runCommand("compare -fuzz 8% -metric AE '" + shots.file("a.png") + "' '" + shots.file("b.png") +
+                                 "' null: 2>&1");
+    return std::atoi(out.c_str());
+}
+
+// Waits until the pixel at (8, 8) shows colour.
+bool showsColour(const std::string& window, const std::string& colour, double seconds = 10) {
+    for (int i = 0; i < seconds * 10; ++i, sleepFor(0.1)) {
+        if (pixelOf(window, 8, 8) == colour) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// The demo maker's keys: Space freezes picture and music and starts them again;
+// Left and Right jump 5 s (here from the crew's olive green back into the fries'
+// orange and on again); Home goes back to the black start. Without --dev the keys
+// do nothing (a viewer's keys stay as they were).
+TEST(PlayerOnScreen, DeveloperKeysPauseSeekAndRestart) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    const std::string olive = "(144,179,95)", orange = "(228,157,46)", black = "(0,0,0)";
+    Player player({"--dev", "--window", "640x360", "--mute", "--from", "88"}, "/");
+    std::string demo = answerQuestionThenFindDemo();
+    ASSERT_FALSE(demo.empty()) << player.err();
+    ASSERT_TRUE(showsColour(demo, olive));
+    pressIn(demo, "space");
+    EXPECT_LT(changedPixels(demo, 0.6), 100) << "paused, the picture stands still";
+    runCommand("xdotool key space");
+    EXPECT_GT(changedPixels(demo, 0.6), 500) << "resumed, the figures move again";
+    runCommand("xdotool key Left; sleep 0.3; xdotool key Left");  // about 10 s back: the fries
+    EXPECT_TRUE(showsColour(demo, orange)) << pixelOf(demo, 8, 8);
+    runCommand("xdotool key Right; sleep 0.3; xdotool key Right");  // and on again: the crew
+    EXPECT_TRUE(showsColour(demo, olive)) << pixelOf(demo, 8, 8);
+    runCommand("xdotool key Home");
+    EXPECT_TRUE(showsColour(demo, black)) << pixelOf(demo, 8, 8);
+    runCommand("xdotool key Escape");
+    EXPECT_EQ(player.waitExit(10), 0) << player.err();
+
+    Player viewer({"--window", "640x360", "--mute", "--from", "88"}, "/");
+    demo = answerQuestionThenFindDemo();
+    ASSERT_FALSE(demo.empty()) << viewer.err();
+    ASSERT_TRUE(showsColour(demo, olive));
+    pressIn(demo, "Home");
+    sleepFor(1.5);
+    EXPECT_EQ(pixelOf(demo, 8, 8), olive) << "without --dev, Home does nothing";
+    runCommand("xdotool key Escape");
+    EXPECT_EQ(viewer.waitExit(10), 0) << viewer.err();
+}
