@@ -153,6 +153,9 @@ void DemoApp::seekTo(double seconds) {
 }
 
 bool DemoApp::receive(IOvMessage* message) {
+    if (developer && message->getId() == OV_MSG_SIGNAL && message->getSize() >= 1) {
+        overlay.markReceived(*static_cast<const unsigned char*>(message->getData()));
+    }
     if (developer && message->getId() == OV_MSG_KEY_DOWN && message->getSize() >= sizeof(int)) {
         int key = 0;
         std::memcpy(&key, message->getData(), sizeof key);
@@ -166,6 +169,7 @@ bool DemoApp::receive(IOvMessage* message) {
         case OV_KEY_LEFT: seekTo(now - 5); break;
         case OV_KEY_RIGHT: seekTo(now + 5); break;
         case OV_KEY_HOME: seekTo(0); break;
+        case OV_KEY_F1: showOverlay = !showOverlay; break;
         default: break;
         }
         return true;
@@ -177,6 +181,8 @@ bool DemoApp::render(IOvCanvas* canvas) {
     if (!drawing) return true;
     canvas->begin();
     demoDisplay()->renderLayers(canvas, 0);
+    if (developer) overlay.frameDrawn();
+    if (showOverlay) overlay.draw(canvas->getWidth(), canvas->getHeight());
     canvas->end();
     if (stats) stats->frameDrawn();
     return true;

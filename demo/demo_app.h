@@ -5,6 +5,7 @@
 
 #include "context/context.h"
 #include "demo/frame_stats.h"
+#include "demo/overlay.h"
 #include "demo/seek.h"
 #include "system/application.h"
 
@@ -27,7 +28,8 @@ public:
     // gone, the music from its start, the demo replayed unseen up to there.
     void seekTo(double seconds);
     // The demo maker's keys: Space pauses and resumes picture and music, Left
-    // and Right jump 5 s back or on, Home starts again. Off: the keys do nothing.
+    // and Right jump 5 s back or on, Home starts again, F1 shows or hides the
+    // overlay. Off: the keys do nothing.
     void setDeveloper(bool on) { developer = on; }
     bool receive(IOvMessage* message) override;
 
@@ -36,6 +38,8 @@ private:
     bool developer = false;
     DemoFrameStats* stats = nullptr;
     DemoSeek seek;
+    DemoOverlay overlay;
+    bool showOverlay = false;
 };
 
 // How a live run starts.

@@ -56,6 +56,12 @@ public:
 
     unsigned getTimeMs() override { return static_cast<unsigned>(module->get_position_seconds() * 1000.0); }
     bool setTimeMs(unsigned) override { return false; }
+    bool getPosition(int& order, int& pattern, int& row) override {
+        order = module->get_current_order();
+        pattern = module->get_current_pattern();
+        row = module->get_current_row();
+        return true;
+    }
     unsigned getLengthMs() override { return static_cast<unsigned>(module->get_duration_seconds() * 1000.0); }
 
 private:

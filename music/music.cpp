@@ -137,6 +137,13 @@ float OvMusic::getTime() {
     return static_cast<float>(ms) * 0.001f;
 }
 
+bool OvMusic::getPosition(int& order, int& pattern, int& row) {
+    lockDecoder();
+    bool known = source && source->getPosition(order, pattern, row);
+    unlockDecoder();
+    return known;
+}
+
 float OvMusic::getLength() {
     lockDecoder();
     unsigned ms = source ? source->getLengthMs() : 0;

@@ -19,6 +19,8 @@ public:
     virtual float getTime() = 0;
     // The whole music's length in seconds (whole milliseconds).
     virtual float getLength() = 0;
+    // Where a module's playing stands; false for a sampled stream.
+    virtual bool getPosition(int& order, int& pattern, int& row) = 0;
     // Streams only; a module cannot be moved and returns false.
     virtual bool setTime(float seconds) = 0;
     // Renders exactly frames stereo frames (44100 Hz, float) on the calling

@@ -30,6 +30,7 @@ public:
     bool isPaused() override { return paused; }
     float getTime() override;
     float getLength() override;
+    bool getPosition(int& order, int& pattern, int& row) override;
     bool setTime(float seconds) override;
     void render(float* stereo, unsigned frames) override;
 

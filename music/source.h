@@ -24,6 +24,8 @@ public:
     virtual unsigned getLengthMs() = 0;
     // False when the source cannot be moved.
     virtual bool setTimeMs(unsigned ms) = 0;
+    // Where a module stands: order, pattern, row. False for a source without them.
+    virtual bool getPosition(int&, int&, int&) { return false; }
 };
 
 // A tracker module from memory, or null when libopenmpt does not take the bytes.

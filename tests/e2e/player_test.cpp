@@ -289,6 +289,13 @@ TEST(PlayerOnScreen, DeveloperKeysPauseSeekAndRestart) {
     EXPECT_TRUE(showsColour(demo, orange)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key Right; sleep 0.3; xdotool key Right");  // and on again: the crew
     EXPECT_TRUE(showsColour(demo, olive)) << pixelOf(demo, 8, 8);
+    // F1: the overlay darkens the top left corner; F1 again takes it away.
+    runCommand("xdotool key F1");
+    sleepFor(0.5);
+    std::string shaded = pixelOf(demo, 2, 2);
+    EXPECT_NE(shaded, olive) << "the overlay's backing";
+    runCommand("xdotool key F1");
+    EXPECT_TRUE(showsColour(demo, olive, 3)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key Home");
     EXPECT_TRUE(showsColour(demo, black)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key Escape");

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tools/generate/font5x7.h"
+#include "resources/font5x7.h"
 #include "tools/png/png_write.h"
 
 Colour rgb(unsigned hex, float alpha) {

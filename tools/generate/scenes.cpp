@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "tools/generate/font5x7.h"
+#include "resources/font5x7.h"
 #include "tools/generate/generate.h"
 #include "tools/scene/scene_writer.h"
 

@@ -1,4 +1,4 @@
-#include "tools/generate/font5x7.h"
+#include "resources/font5x7.h"
 
 namespace {
 const Glyph5x7 kGlyphs[] = {

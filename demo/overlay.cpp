@@ -1,0 +1,128 @@
+#include "demo/overlay.h"
+
+#include <GL/gl.h>
+
+#include <cctype>
+#include <cstdio>
+
+#include "demo/effects.h"
+#include "demo/score.h"
+#include "music/music.h"
+#include "resources/font5x7.h"
+#include "system/system.h"
+
+namespace {
+const size_t kGraphFrames = 120;
+const size_t kMarks = 8;
+}  // namespace
+
+DemoOverlay::~DemoOverlay() {
+    delete plain;
+    delete shaded;
+}
+
+void DemoOverlay::markReceived(int signal) {
+    marks.push_back(signal);
+    if (marks.size() > kMarks) marks.pop_front();
+}
+
+void DemoOverlay::frameDrawn() {
+    auto now = std::chrono::steady_clock::now();
+    if (timing) frameTimes.push_back(std::chrono::duration<double>(now - last).count());
+    if (frameTimes.size() > kGraphFrames) frameTimes.pop_front();
+    timing = true;
+    last = now;
+}
+
+// Each lit pixel of a glyph is a small square; y grows downwards from the top.
+void DemoOverlay::text(float x, float y, const std::string& line, float pixel) {
+    glBegin(GL_QUADS);
+    for (char c : line) {
+        const Glyph5x7* glyph = findGlyph(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        if (glyph) {
+            for (int row = 0; row < 7; ++row) {
+                for (int column = 0; column < 5; ++column) {
+                    if (!(glyph->rows[row] & (0x10 >> column))) continue;
+                    float px = x + column * pixel, py = y + row * pixel;
+                    glVertex2f(px, py);
+                    glVertex2f(px + pixel, py);
+                    glVertex2f(px + pixel, py + pixel);
+                    glVertex2f(px, py + pixel);
+                }
+            }
+        }
+        x += 6 * pixel;
+    }
+    glEnd();
+}
+
+void DemoOverlay::draw(int width, int height) {
+    if (!plain) {
+        plain = demoEngine()->createMaterial("overlay text");
+        shaded = demoEngine()->createMaterial("overlay backing");
+        shaded->setBlendingEnabled(true);
+        shaded->setBlendSource(GL_SRC_ALPHA);
+        shaded->setBlendDestination(GL_ONE_MINUS_SRC_ALPHA);
+    }
+    IOvSystem* system = getSystem();
+    char line[160];
+    std::vector<std::string> lines;
+    std::snprintf(line, sizeof line, "TIME %.2f S%s", system->getTime(), system->isPaused() ? "  PAUSED" : "");
+    lines.push_back(line);
+    int order = 0, pattern = 0, row = 0;
+    if (system->getMusic() && system->getMusic()->getPosition(order, pattern, row)) {
+        std::snprintf(line, sizeof line, "ORDER %d  PATTERN %d  ROW %d", order, pattern, row);
+        lines.push_back(line);
+    }
+    double lastFrame = frameTimes.empty() ? 0 : frameTimes.back();
+    std::snprintf(line, sizeof line, "FRAME %.1f MS", lastFrame * 1000);
+    lines.push_back(line);
+    std::string live = "EFFECTS";
+    IOvEffect* effects = system->getEffect();
+    for (const char* name : {"super", "hyper", "organ", "pommes", "credits", "olive", "font", "lens", "greets"}) {
+        if (effects && effects->findEffect(name)) live += std::string(" ") + name;
+    }
+    lines.push_back(live);
+    std::string received = "MARKS";
+    for (int m : marks) received += " " + std::to_string(m);
+    lines.push_back(received);
+    if (!note.empty()) lines.push_back(note);
+
+    float pixel = std::max(1.0f, static_cast<float>(height) / 240.0f);
+    float lineHeight = 9 * pixel, graphHeight = 24 * pixel;
+    float boxWidth = 62 * 6 * pixel, boxHeight = lines.size() * lineHeight + graphHeight + 6 * pixel;
+
+    pushOverlay(0, static_cast<float>(width), static_cast<float>(height), 0);
+    glPushMatrix();
+    glLoadIdentity();
+    glPushAttrib(GL_CURRENT_BIT);
+    shaded->apply();
+    glColor4f(0, 0, 0, 0.6f);
+    glRecti(0, 0, static_cast<int>(boxWidth), static_cast<int>(boxHeight));
+    plain->apply();
+    glColor3f(1, 1, 1);
+    float y = 3 * pixel;
+    for (const std::string& l : lines) {
+        text(3 * pixel, y, l, pixel);
+        y += lineHeight;
+    }
+    // The frame times, one bar a frame: green under 16.7 ms, red above; full
+    // height is 33 ms.
+    glBegin(GL_QUADS);
+    float barWidth = (boxWidth - 6 * pixel) / kGraphFrames;
+    for (size_t i = 0; i < frameTimes.size(); ++i) {
+        double t = frameTimes[i];
+        float h = static_cast<float>(std::min(t / 0.0333, 1.0)) * graphHeight;
+        if (t > 1.0 / 60) glColor3f(1, 0.3f, 0.3f);
+        else glColor3f(0.4f, 1, 0.4f);
+        float x0 = 3 * pixel + i * barWidth;
+        glVertex2f(x0, y + graphHeight);
+        glVertex2f(x0 + barWidth * 0.8f, y + graphHeight);
+        glVertex2f(x0 + barWidth * 0.8f, y + graphHeight - h);
+        glVertex2f(x0, y + graphHeight - h);
+    }
+    glEnd();
+    glPopAttrib();
+    glPopMatrix();
+    popProjection();
+}

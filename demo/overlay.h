@@ -1,0 +1,37 @@
+// The demo maker's overlay (F1 with --dev): the demo's time, where the module
+// stands (order, pattern, row), the frame time as a small graph, the live effects
+// and the last marks received. Drawn in the 5 x 7 font over the picture, through
+// materials of its own.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <string>
+
+class IOvMaterial;
+
+class DemoOverlay {
+public:
+    ~DemoOverlay();
+    // Notes a mark as it arrives.
+    void markReceived(int signal);
+    // Notes that a frame was drawn (for the graph).
+    void frameDrawn();
+    // Draws over the frame on the canvas of that size; the materials are made on
+    // first use.
+    void draw(int width, int height);
+    // A line the overlay shows under the rest until another replaces it (the
+    // live reload says what it did or why it could not).
+    void setNote(const std::string& text) { note = text; }
+
+private:
+    void text(float x, float y, const std::string& line, float pixel);
+
+    std::deque<int> marks;         // newest last
+    std::deque<double> frameTimes;  // seconds, newest last
+    std::chrono::steady_clock::time_point last{};
+    bool timing = false;
+    std::string note;
+    IOvMaterial* plain = nullptr;   // owned
+    IOvMaterial* shaded = nullptr;  // owned: blended, for the backing
+};
