@@ -3,8 +3,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -131,7 +134,50 @@ bool DemoApp::setup() {
     return true;
 }
 
-bool DemoApp::update(float) { return true; }
+bool DemoApp::update(float) {
+    if (developer) reloadChangedMusic();
+    return true;
+}
+
+namespace {
+const char* kMusicPath = "data/music.xm";
+
+long long fileStamp(const char* path) {
+    struct stat info {};
+    if (stat(path, &info) != 0) return -1;
+    return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec + info.st_size;
+}
+
+}  // namespace
+
+void DemoApp::reloadChangedMusic() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastLook < std::chrono::seconds(1)) return;
+    lastLook = now;
+    long long stamp = fileStamp(kMusicPath);
+    if (musicStamp < 0) musicStamp = stamp;
+    if (stamp == musicStamp) return;
+    musicStamp = stamp;
+    // The new file is tried quietly first; if it does not load, the overlay says
+    // so and the old music plays on (mid-save, a file is often not whole yet).
+    std::vector<unsigned char> bytes;
+    if (FILE* file = std::fopen(kMusicPath, "rb")) {
+        unsigned char buffer[65536];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+        std::fclose(file);
+    }
+    if (bytes.empty() || !isLoadableMusic(bytes.data(), bytes.size())) {
+        overlay.setNote(std::string("NOT RELOADED: ") + kMusicPath + (bytes.empty() ? " CANNOT BE READ" : " IS NO MODULE OR SOUND FILE"));
+        showOverlay = true;
+        return;
+    }
+    double at = getSystem()->getTime();
+    if (!getSystem()->openMusic(kMusicPath)) return;
+    overlay.setNote("RELOADED " + std::string(kMusicPath));
+    getSystem()->getMusic()->play();
+    seekTo(at);
+}
 
 void DemoApp::seekTo(double seconds) {
     IOvSystem* system = getSystem();

@@ -3,6 +3,8 @@
 // background and writes the whole score, bound to the music's signals.
 #pragma once
 
+#include <chrono>
+
 #include "context/context.h"
 #include "demo/frame_stats.h"
 #include "demo/overlay.h"
@@ -34,12 +36,19 @@ public:
     bool receive(IOvMessage* message) override;
 
 private:
+    // With --dev, once a second: when data/music.xm changed on disk, the new
+    // module is tried and, if it loads, played from the same second; if it does
+    // not, the old one plays on and the overlay says why.
+    void reloadChangedMusic();
+
     bool drawing = true;
     bool developer = false;
     DemoFrameStats* stats = nullptr;
     DemoSeek seek;
     DemoOverlay overlay;
     bool showOverlay = false;
+    std::chrono::steady_clock::time_point lastLook{};
+    long long musicStamp = -1;  // the module's modification time and size, as last seen
 };
 
 // How a live run starts.

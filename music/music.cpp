@@ -17,6 +17,13 @@ OvAudioOutput setAudioOutput(OvAudioOutput output) {
     return old;
 }
 
+bool isLoadableMusic(const unsigned char* data, size_t size) {
+    // Decoding starts from the copy the module plays, with its marks blanked.
+    std::vector<unsigned char> copy(data, data + size);
+    if (openModuleSource(copy.data(), copy.size())) return true;
+    return openStreamSource(copy.data(), copy.size()) != nullptr;
+}
+
 IOvMusic* createMusic(IOvStream* stream, const char* name) {
     OvMusic* music = new OvMusic();
     if (!music->open(stream, name)) {

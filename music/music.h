@@ -3,6 +3,8 @@
 // as OV_MSG_SIGNAL (one byte) during the next OV_MSG_UPDATE, newest first.
 #pragma once
 
+#include <cstddef>
+
 class IOvStream;
 
 class IOvMusic {
@@ -36,6 +38,9 @@ public:
 // as a sampled stream. Null after one "Music" report, which names the file when
 // a name is given.
 IOvMusic* createMusic(IOvStream* stream, const char* name = nullptr);
+// Whether createMusic would take these bytes, without reporting anything (for
+// trying a file that changed while the demo plays).
+bool isLoadableMusic(const unsigned char* data, size_t size);
 
 // The mixing level libopenmpt renders modules at, in millibel: the music's
 // master gain, set with the module's own levels when it is mastered.

@@ -18,6 +18,7 @@
 
 #include "tests/support/test_support.h"
 #include "tests/support/x_support.h"
+#include "tools/xm/xm_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -310,4 +311,51 @@ TEST(PlayerOnScreen, DeveloperKeysPauseSeekAndRestart) {
     EXPECT_EQ(pixelOf(demo, 8, 8), olive) << "without --dev, Home does nothing";
     runCommand("xdotool key Escape");
     EXPECT_EQ(viewer.waitExit(10), 0) << viewer.err();
+}
+
+namespace {
+// A module of one pattern whose marks create the tesseract and quit on row 8:
+// a song of about a second.
+std::string quickSong() {
+    XmSong song;
+    song.channels = 2;
+    song.patterns.emplace_back(16, 2);
+    song.orders = {0};
+    XmInstrument click;
+    click.name = "click";
+    click.sample = {0, 8000, 0, -8000};
+    song.instruments.push_back(click);
+    song.patterns[0].at(0, 0).note = 49;
+    song.patterns[0].at(0, 0).instrument = 1;
+    song.patterns[0].at(0, 1).effect = xmEffect('Z');
+    song.patterns[0].at(0, 1).parameter = 9;
+    song.patterns[0].at(8, 1).effect = xmEffect('Z');
+    song.patterns[0].at(8, 1).parameter = 0;
+    std::vector<unsigned char> bytes = writeXm(song);
+    return std::string(bytes.begin(), bytes.end());
+}
+}  // namespace
+
+// The musician's loop: with --dev, a module saved over data/music.xm is played
+// from the same second within a second or two. A file that does not load keeps
+// the old music playing; the new one here is a one-second song whose quit mark
+// then ends the run.
+TEST(PlayerOnScreen, DeveloperRunReloadsTheMusicWhenItChanges) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    TempDir copy;
+    fs::create_directory(copy.file("data"));
+    for (const auto& e : fs::directory_iterator(kBuild + "/data")) {
+        std::string name = e.path().filename().string();
+        if (name[0] == '.') continue;
+        if (name == "music.xm") fs::copy(e.path(), copy.file("data/music.xm"));
+        else fs::create_symlink(e.path(), copy.file("data/" + name));
+    }
+    Player player({"--dev", "--window", "320x240", "--mute", "--from", "20"}, copy.path());
+    std::string demo = answerQuestionThenFindDemo();
+    ASSERT_FALSE(demo.empty()) << player.err();
+    sleepFor(1.5);
+    copy.write("data/music.xm", "not a module at all");
+    EXPECT_EQ(player.waitExit(3), -1000) << "a file that does not load keeps the old music: " << player.err();
+    copy.write("data/music.xm", quickSong());
+    EXPECT_EQ(player.waitExit(8), 0) << "the new song's quit mark ends the run: " << player.err();
 }
