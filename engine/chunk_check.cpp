@@ -14,7 +14,7 @@ enum : uint16_t {
     M3DMAGIC = 0x4D4D, MLIBMAGIC = 0x3DAA, CMAGIC = 0xC23D, MDATA = 0x3D3D,
     NAMED_OBJECT = 0x4000, N_TRI_OBJECT = 0x4100, POINT_ARRAY = 0x4110, POINT_FLAG_ARRAY = 0x4111,
     FACE_ARRAY = 0x4120, MSH_MAT_GROUP = 0x4130, TEX_VERTS = 0x4140, SMOOTH_GROUP = 0x4150, MESH_MATRIX = 0x4160,
-    N_DIRECT_LIGHT = 0x4600, N_CAMERA = 0x4700, MAT_ENTRY = 0xAFFF, KFDATA = 0xB000,
+    N_DIRECT_LIGHT = 0x4600, DL_SPOTLIGHT = 0x4610, N_CAMERA = 0x4700, MAT_ENTRY = 0xAFFF, KFDATA = 0xB000,
     NODE_HDR = 0xB010, NODE_ID = 0xB030, NO_PARENT = 0xFFFF,
 };
 enum { kMaxDepth = 24 };
@@ -115,10 +115,16 @@ private:
             return parent != N_TRI_OBJECT || end - at >= 48 || fail("a mesh matrix is cut off");
         case FACE_ARRAY:
             return parent != N_TRI_OBJECT || faceArray(at, end, depth);
+        // A light, a spotlight and a camera hold fixed values and then chunks that
+        // lib3ds reads until their end: a chunk there shorter than its header
+        // would have it read the same place for ever.
         case N_DIRECT_LIGHT:
-            return end - at >= 12 || fail("a light is cut off");
+            return (end - at >= 12 || fail("a light is cut off")) && children(at + 12, end, id, depth + 1);
+        case DL_SPOTLIGHT:
+            if (parent != N_DIRECT_LIGHT) return true;
+            return (end - at >= 20 || fail("a spotlight is cut off")) && children(at + 20, end, id, depth + 1);
         case N_CAMERA:
-            return end - at >= 32 || fail("a camera is cut off");
+            return (end - at >= 32 || fail("a camera is cut off")) && children(at + 32, end, id, depth + 1);
         // Chunks whose payload lib3ds reads as names of at most 63 characters: a
         // longer one makes it stop in the middle of the file.
         case 0xA000:  // material name
