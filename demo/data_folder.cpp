@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 
@@ -63,5 +65,17 @@ bool enterDemoDataFolder(const char* program) {
         std::fprintf(stderr, "%s: cannot find the demo's data folder 'data'; looked in %s\n", program, list.c_str());
         return false;
     }
+    return true;
+}
+
+bool canWriteOutput(const char* program, const std::string& path) {
+    bool existed = access(path.c_str(), F_OK) == 0;
+    FILE* file = std::fopen(path.c_str(), existed ? "r+b" : "wb");
+    if (!file) {
+        std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::fclose(file);
+    if (!existed) std::remove(path.c_str());
     return true;
 }

@@ -15,3 +15,8 @@ std::string findDemoData(const std::vector<std::string>& folders);
 // Makes the first folder that holds data/ the current folder; false after one
 // line on standard error, under the program's name, that says where it looked.
 bool enterDemoDataFolder(const char* program);
+
+// Whether the program will be able to write an output file there, checked
+// before the long work starts (a file that was not there is not left behind);
+// false after one line on standard error, under the program's name, naming it.
+bool canWriteOutput(const char* program, const std::string& path);

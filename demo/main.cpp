@@ -25,18 +25,6 @@
 #endif
 
 namespace {
-bool canWrite(const std::string& path) {
-    bool existed = access(path.c_str(), F_OK) == 0;
-    FILE* file = std::fopen(path.c_str(), existed ? "r+" : "w");
-    if (!file) {
-        std::fprintf(stderr, "saltglass: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    std::fclose(file);
-    if (!existed) std::remove(path.c_str());
-    return true;
-}
-
 bool writeStats(const std::string& path, const DemoFrameStats& stats) {
     std::string text = stats.toJson();
     FILE* file = std::fopen(path.c_str(), "w");
@@ -70,7 +58,7 @@ int main(int argc, char** argv) {
     // before the run starts.
     if (!options.stats.empty()) {
         options.stats = std::filesystem::absolute(options.stats).string();
-        if (!canWrite(options.stats)) return -1;
+        if (!canWriteOutput("saltglass", options.stats)) return -1;
     }
     if (!enterDemoDataFolder("saltglass")) return -1;
     installToolkitMessageBox();

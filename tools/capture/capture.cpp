@@ -143,15 +143,7 @@ bool checkOutputs(const Options& o) {
         }
     }
     for (const std::string& file : {o.audio, o.video}) {
-        if (file.empty()) continue;
-        bool existed = access(file.c_str(), F_OK) == 0;
-        FILE* probe = std::fopen(file.c_str(), existed ? "r+b" : "wb");
-        if (!probe) {
-            std::fprintf(stderr, "saltglass-capture: cannot write %s: %s\n", file.c_str(), std::strerror(errno));
-            return false;
-        }
-        std::fclose(probe);
-        if (!existed) std::remove(file.c_str());
+        if (!file.empty() && !canWriteOutput("saltglass-capture", file)) return false;
     }
     return true;
 }
