@@ -125,6 +125,18 @@ private:
             return (end - at >= 20 || fail("a spotlight is cut off")) && children(at + 20, end, id, depth + 1);
         case N_CAMERA:
             return (end - at >= 32 || fail("a camera is cut off")) && children(at + 32, end, id, depth + 1);
+        // The scene's settings that lib3ds reads the same way: fixed values (if
+        // any), then chunks to their end.
+        case 0x2100:  // ambient light
+        case 0x1200:  // solid background
+        case 0x3000:  // default view
+            return parent != MDATA || children(at, end, id, depth + 1);
+        case 0x1300:  // gradient background: the midpoint
+            return parent != MDATA || ((end - at >= 4 || fail("a background is cut off")) && children(at + 4, end, id, depth + 1));
+        case 0x2200:  // fog: near and far planes and densities
+        case 0x2300:  // distance cue: the same
+        case 0x2302:  // layer fog: bottom, top, density, flags
+            return parent != MDATA || ((end - at >= 16 || fail("an atmosphere is cut off")) && children(at + 16, end, id, depth + 1));
         // Chunks whose payload lib3ds reads as names of at most 63 characters: a
         // longer one makes it stop in the middle of the file.
         case 0xA000:  // material name

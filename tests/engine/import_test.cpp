@@ -193,6 +193,8 @@ TEST_F(ImportTest, FuzzerFindingsAreRefused) {
         {"node_is_own_parent.3ds", "a keyframe node is its own parent"},
         // lib3ds read a camera's sub-chunk of length 0 again and again, for ever.
         {"camera_chunk_of_length_zero.3ds", "a chunk runs past its parent"},
+        // And the same inside the ambient light's colour.
+        {"ambient_chunk_of_length_zero.3ds", "a chunk runs past its parent"},
     };
     for (const Case& c : cases) {
         std::string path = std::string(OV_SOURCE_DIR) + "/tests/engine/fixtures/" + c.file;
