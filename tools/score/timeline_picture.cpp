@@ -13,6 +13,7 @@
 #include <sstream>
 #include <vector>
 
+#include "music/music.h"
 #include "system/effect.h"
 
 namespace {
@@ -39,6 +40,8 @@ MusicShape measureMusic(const std::string& path) {
     std::ostringstream quiet;
     try {
         openmpt::module module(bytes.data(), bytes.size(), quiet);
+        // As loud as the demo plays it.
+        module.set_render_param(openmpt::module::RENDER_MASTERGAIN_MILLIBEL, OV_MUSIC_GAIN_MILLIBEL);
         std::vector<float> stereo(static_cast<size_t>(44100 * shape.step) * 2);
         int lastOrder = -1;
         for (double t = 0;; t += shape.step) {
