@@ -20,6 +20,7 @@
 #include "core/timer.h"
 #include "demo/score.h"
 #include "music/music.h"
+#include "storage/storage.h"
 #include "system/system.h"
 
 namespace {
@@ -160,22 +161,18 @@ void DemoApp::reloadChangedMusic() {
     musicStamp = stamp;
     // The new file is tried quietly first; if it does not load, the overlay says
     // so and the old music plays on (mid-save, a file is often not whole yet).
-    std::vector<unsigned char> bytes;
-    if (FILE* file = std::fopen(kMusicPath, "rb")) {
-        unsigned char buffer[65536];
-        size_t got;
-        while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-        std::fclose(file);
-    }
-    if (bytes.empty() || !isLoadableMusic(bytes.data(), bytes.size())) {
-        overlay.setNote(std::string("NOT RELOADED: ") + kMusicPath + (bytes.empty() ? " CANNOT BE READ" : " IS NO MODULE OR SOUND FILE"));
+    OvByteBuffer bytes;
+    bool read = getStorage()->loadFile(kMusicPath, bytes) && bytes.size != 0;
+    bool loadable = read && isLoadableMusic(bytes.data, bytes.size);
+    bytes.free();
+    if (!loadable) {
+        overlay.setNote(std::string("NOT RELOADED: ") + kMusicPath + (read ? " IS NO MODULE OR SOUND FILE" : " CANNOT BE READ"));
         showOverlay = true;
         return;
     }
     double at = getSystem()->getTime();
     if (!getSystem()->openMusic(kMusicPath)) return;
     overlay.setNote("RELOADED " + std::string(kMusicPath));
-    getSystem()->getMusic()->play();
     seekTo(at);
 }
 
@@ -249,8 +246,7 @@ DemoApp* openDemo(const OvDisplaySettings* settings) {
 }
 
 int runDemo(const DemoRun& run) {
-    double from = run.from;
-    DemoFrameStats* stats = run.stats;
+    const double from = run.from;
     DemoApp* app = openDemo(run.settings);
     if (!app) return -1;
     // Ctrl-C while the data loaded: the run never starts.
@@ -265,12 +261,13 @@ int runDemo(const DemoRun& run) {
         delete app;
         return 2;
     }
-    system->getMusic()->play();
+    // A start part way plays the music from the replay (seekTo starts it).
     if (from > 0) app->seekTo(from);
+    else system->getMusic()->play();
     app->setDeveloper(run.developer);
-    if (stats) {
-        stats->setRefresh(getPlatform()->getRefreshRate());
-        app->setStats(stats);
+    if (run.stats) {
+        run.stats->setRefresh(getPlatform()->getRefreshRate());
+        app->setStats(run.stats);
     }
     system->run();
     releaseApplication(app);

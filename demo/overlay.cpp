@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "demo/effects.h"
+#include "demo/frame_stats.h"
 #include "demo/score.h"
 #include "music/music.h"
 #include "resources/font5x7.h"
@@ -79,7 +80,8 @@ void DemoOverlay::draw(int width, int height) {
     lines.push_back(line);
     std::string live = "EFFECTS";
     IOvEffect* effects = system->getEffect();
-    for (const char* name : {"super", "hyper", "organ", "pommes", "credits", "olive", "font", "lens", "greets"}) {
+    for (const std::string& scene : demoSceneNames()) {
+        const char* name = scene == "black" ? "super" : scene.c_str();  // the background lives throughout
         if (effects && effects->findEffect(name)) live += std::string(" ") + name;
     }
     lines.push_back(live);

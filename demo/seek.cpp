@@ -50,7 +50,7 @@ void DemoSeek::step() {
     if (!active) return;
     double t = static_cast<double>(frame) / fps;
     unsigned long long until = (frame + 1) * 44100ull / fps;
-    std::vector<float> audio((until - samples) * 2);
+    audio.resize((until - samples) * 2);  // kept from pass to pass
     getSystem()->getMusic()->render(audio.data(), static_cast<unsigned>(until - samples));
     samples = until;
     gVirtual = kOrigin + t;

@@ -8,6 +8,8 @@
 // one the capture tool draws at that second.
 #pragma once
 
+#include <vector>
+
 class DemoApp;
 
 class DemoSeek {
@@ -31,5 +33,6 @@ private:
     unsigned long long frame = 0;
     unsigned long long samples = 0;
     bool active = false;
+    std::vector<float> audio;  // one frame of samples, decoded and dropped
     bool done = false;
 };
