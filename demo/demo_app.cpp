@@ -3,8 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -27,19 +25,44 @@ namespace {
 // A seek replays at the capture tool's default rate, so both draw the same picture.
 const unsigned kSeekRate = 60;
 
-// Loads "data/<stem><i>.png" for i in 0..count-1; nearest keeps them pixel-sharp.
-bool loadImages(const char* pattern, unsigned count, unsigned flags, bool nearest) {
+// The demo's images: "data/<stem><i>.png" for i below the count, loaded with
+// those flags; nearest keeps them pixel-sharp.
+struct ImageSet {
+    const char* pattern;
+    unsigned count;
+    unsigned flags;
+    bool nearest;
+};
+const ImageSet kImages[] = {
+    {"data/blob%u.png", 13, OV_TEXTURE_MIPMAPS, false}, {"data/member%u.png", 7, 0, true},
+    {"data/face%u.png", 7, 0, false},  {"data/greets%u.png", 10, 0, true},
+    {"data/symbol%u.png", 8, 0, false},
+};
+const char* const kScenes[] = {"data/cubes.3ds", "data/pommes.3ds", "data/members.3ds", "data/olives.3ds",
+                               "data/font.3ds"};
+const char* kMusicPath = "data/music.xm";
+
+std::string imagePath(const ImageSet& set, unsigned i) {
+    char path[64];
+    std::snprintf(path, sizeof path, set.pattern, i);
+    return path;
+}
+
+bool loadImages(const ImageSet& set) {
     IOvDisplay* display = demoDisplay();
-    OvString path(20u);
-    for (unsigned i = 0; i < count; ++i) {
-        path.formatInto(pattern, i);
-        if (!display->loadTexture(path.getText(), GL_RGBA, flags)) return false;
-        if (nearest) {
+    for (unsigned i = 0; i < set.count; ++i) {
+        if (!display->loadTexture(imagePath(set, i).c_str(), GL_RGBA, set.flags)) return false;
+        if (set.nearest) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         }
     }
     return true;
+}
+
+bool endsWith(const std::string& text, const char* tail) {
+    size_t n = std::strlen(tail);
+    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
 }
 
 template <class T> bool registerType(IOvEffect* effects, const char* name, std::initializer_list<const char*> attributes) {
@@ -100,14 +123,12 @@ void writeScore(IOvEffect* e) {
 
 bool DemoApp::setup() {
     IOvSystem* system = getSystem();
-    if (!system->openMusic("data/music.xm")) return false;
-    if (!loadImages("data/blob%u.png", 13, OV_TEXTURE_MIPMAPS, false)) return false;
-    if (!loadImages("data/member%u.png", 7, 0, true)) return false;
-    if (!loadImages("data/face%u.png", 7, 0, false)) return false;
-    if (!loadImages("data/greets%u.png", 10, 0, true)) return false;
-    if (!loadImages("data/symbol%u.png", 8, 0, false)) return false;
+    if (!system->openMusic(kMusicPath)) return false;
+    for (const ImageSet& set : kImages) {
+        if (!loadImages(set)) return false;
+    }
     IOvEngine* engine = system->getEngine();
-    for (const char* scene : {"data/cubes.3ds", "data/pommes.3ds", "data/members.3ds", "data/olives.3ds", "data/font.3ds"}) {
+    for (const char* scene : kScenes) {
         if (!engine->loadScene(scene)) return false;
     }
     IOvEffect* effects = system->getEffect();
@@ -136,44 +157,83 @@ bool DemoApp::setup() {
 }
 
 bool DemoApp::update(float) {
-    if (developer) reloadChangedMusic();
+    if (developer) reloadChanged();
     return true;
 }
 
-namespace {
-const char* kMusicPath = "data/music.xm";
-
-long long fileStamp(const char* path) {
-    struct stat info {};
-    if (stat(path, &info) != 0) return -1;
-    return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec + info.st_size;
+void DemoApp::setDeveloper(bool on) {
+    developer = on;
+    if (!on) return;
+    watch = DemoWatch();
+    watch.add(kMusicPath);
+    for (const ImageSet& set : kImages) {
+        for (unsigned i = 0; i < set.count; ++i) watch.add(imagePath(set, i));
+    }
+    for (const char* scene : kScenes) watch.add(scene);
 }
 
-}  // namespace
+void DemoApp::reloadChanged() {
+    std::vector<std::string> paths = watch.changed();
+    if (paths.empty()) return;
+    double at = seek.isActive() ? seek.target() : getSystem()->getTime();
+    bool replay = false, refused = false;
+    std::string taken;
+    for (const std::string& path : paths) {
+        // A refusal's note stays: what loaded shows on the screen anyway.
+        bool ok = endsWith(path, ".png") ? reloadImage(path) : endsWith(path, ".3ds") ? reloadScene(path)
+                                                                                       : reloadMusic(path);
+        if (!ok) {
+            showOverlay = refused = true;
+            continue;
+        }
+        replay = replay || !endsWith(path, ".png");
+        taken += (taken.empty() ? "" : " ") + path;
+    }
+    if (!taken.empty() && !refused) overlay.setNote("RELOADED " + taken);
+    // New music or meshes: every effect made again from them, at the same second.
+    if (replay) seekTo(at);
+}
 
-void DemoApp::reloadChangedMusic() {
-    auto now = std::chrono::steady_clock::now();
-    if (now - lastLook < std::chrono::seconds(1)) return;
-    lastLook = now;
-    long long stamp = fileStamp(kMusicPath);
-    if (musicStamp < 0) musicStamp = stamp;
-    if (stamp == musicStamp) return;
-    musicStamp = stamp;
-    // The new file is tried quietly first; if it does not load, the overlay says
-    // so and the old music plays on (mid-save, a file is often not whole yet).
+// The new file is tried quietly first; if it does not load, the overlay says so
+// and the old one stays (mid-save, a file is often not whole yet).
+bool DemoApp::reloadMusic(const std::string& path) {
     OvByteBuffer bytes;
-    bool read = getStorage()->loadFile(kMusicPath, bytes) && bytes.size != 0;
+    bool read = getStorage()->loadFile(path.c_str(), bytes) && bytes.size != 0;
     bool loadable = read && isLoadableMusic(bytes.data, bytes.size);
     bytes.free();
     if (!loadable) {
-        overlay.setNote(std::string("NOT RELOADED: ") + kMusicPath + (read ? " IS NO MODULE OR SOUND FILE" : " CANNOT BE READ"));
-        showOverlay = true;
-        return;
+        overlay.setNote("NOT RELOADED: " + path + (read ? " IS NO MODULE OR SOUND FILE" : " CANNOT BE READ"));
+        return false;
     }
-    double at = getSystem()->getTime();
-    if (!getSystem()->openMusic(kMusicPath)) return;
-    overlay.setNote("RELOADED " + std::string(kMusicPath));
-    seekTo(at);
+    return getSystem()->openMusic(path.c_str());
+}
+
+bool DemoApp::reloadImage(const std::string& path) {
+    const char* why = nullptr;
+    if (demoDisplay()->reloadTexture(path.c_str(), &why)) return true;
+    overlay.setNote("NOT RELOADED: " + path + " " + (why ? why : ""));
+    return false;
+}
+
+bool DemoApp::reloadScene(const std::string& path) {
+    IOvEngine* engine = getSystem()->getEngine();
+    const char* why = nullptr;
+    if (!engine->checkScene(path.c_str(), &why)) {
+        overlay.setNote("NOT RELOADED: " + path + " " + (why ? why : ""));
+        return false;
+    }
+    // The effects hold the meshes the scene is about to refill: they go first.
+    deleteEffects();
+    return engine->loadScene(path.c_str());
+}
+
+void DemoApp::deleteEffects() {
+    IOvEffect* effects = getSystem()->getEffect();
+    for (const DemoCue& cue : demoScore()) {
+        if (cue.kind != OV_EVENT_CREATE) continue;
+        if (OvEffectObject* e = effects->findEffect(cue.effect)) delete e;
+    }
+    if (OvEffectObject* super = effects->findEffect("super")) delete super;
 }
 
 void DemoApp::seekTo(double seconds) {
@@ -183,11 +243,7 @@ void DemoApp::seekTo(double seconds) {
     seconds = std::max(0.0, std::min(seconds, static_cast<double>(length) - 0.5));
     // The state of a fresh start: no effect but a new background, the random
     // numbers the capture tool starts with, the music from its first row.
-    for (const DemoCue& cue : demoScore()) {
-        if (cue.kind != OV_EVENT_CREATE) continue;
-        if (OvEffectObject* e = effects->findEffect(cue.effect)) delete e;
-    }
-    if (OvEffectObject* super = effects->findEffect("super")) delete super;
+    deleteEffects();
     std::srand(1);
     effects->createEffect("super", "super", 0);
     system->resume();

@@ -3,12 +3,11 @@
 // background and writes the whole score, bound to the music's signals.
 #pragma once
 
-#include <chrono>
-
 #include "context/context.h"
 #include "demo/frame_stats.h"
 #include "demo/overlay.h"
 #include "demo/seek.h"
+#include "demo/watch.h"
 #include "system/application.h"
 
 class DemoApp : public OvApplication {
@@ -32,14 +31,23 @@ public:
     // The demo maker's keys: Space pauses and resumes picture and music, Left
     // and Right jump 5 s back or on, Home starts again, F1 shows or hides the
     // overlay. Off: the keys do nothing.
-    void setDeveloper(bool on) { developer = on; }
+    // Also watches the music, images and scenes for changes on disk.
+    void setDeveloper(bool on);
     bool receive(IOvMessage* message) override;
 
 private:
-    // With --dev, once a second: when data/music.xm changed on disk, the new
-    // module is tried and, if it loads, played from the same second; if it does
-    // not, the old one plays on and the overlay says why.
-    void reloadChangedMusic();
+    // With --dev, once a second, what changed on disk is tried quietly and, if it
+    // loads, used from the same second: the music plays on from there, an image
+    // shows at once in its texture, a scene's meshes and materials are replaced
+    // and the demo replayed to that second (effects find their meshes anew). A
+    // file that does not load leaves the old one in use; the overlay says why.
+    void reloadChanged();
+    // Each true when the file was taken; else the overlay's note says why not.
+    bool reloadMusic(const std::string& path);
+    bool reloadImage(const std::string& path);
+    bool reloadScene(const std::string& path);
+    // Every effect of the score and the background, gone.
+    void deleteEffects();
 
     bool drawing = true;
     bool developer = false;
@@ -47,8 +55,7 @@ private:
     DemoSeek seek;
     DemoOverlay overlay;
     bool showOverlay = false;
-    std::chrono::steady_clock::time_point lastLook{};
-    long long musicStamp = -1;  // the module's modification time and size, as last seen
+    DemoWatch watch;
 };
 
 // How a live run starts.

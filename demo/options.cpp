@@ -16,8 +16,8 @@ const char* kUsage =
     "  --mute             play in real time without sound\n"
     "  --stats FILE       write the run's frame times per scene to FILE (JSON) when it ends\n"
     "  --dev              the demo maker's keys: Space pauses and resumes, Left and Right jump\n"
-    "                     5 s back or on, Home starts again, F1 shows the overlay; a changed\n"
-    "                     data/music.xm is played from the same second\n"
+    "                     5 s back or on, Home starts again, F1 shows the overlay; the music,\n"
+    "                     an image or a scene changed in data/ is used from the same second\n"
     "  --help             print this and exit\n"
     "  --version          print the version and exit\n"
     "Escape or closing the window ends the demo.\n";

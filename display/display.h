@@ -99,6 +99,11 @@ public:
     virtual IOvTexture* loadTextureFromStream(IOvStream* stream, GLint internalFormat, unsigned flags,
                                               const char* name) = 0;
     virtual IOvTexture* loadTexture(const char* path, GLint internalFormat, unsigned flags) = 0;
+    // Reads the PNG file again into the texture loaded from it, keeping its size,
+    // format and mipmaps, so whoever holds the texture draws the new picture. A
+    // file that does not decode leaves the texture as it was: false, why set, and
+    // no report or log line (the file may be half written).
+    virtual bool reloadTexture(const char* path, const char** why) = 0;
     virtual IOvTexture* findTextureByHash(unsigned hash) = 0;
     virtual IOvTexture* findTexture(const char* name) = 0;
     virtual IOvDisplayList* createDisplayList() = 0;

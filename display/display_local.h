@@ -34,12 +34,13 @@ private:
 
 class OvTexture : public IOvTexture, public OvListItem<OvTexture> {
 public:
-    OvTexture(GLuint texture, unsigned width, unsigned height, GLint format, const char* name);
+    OvTexture(GLuint texture, unsigned width, unsigned height, GLint format, unsigned flags, const char* name);
     ~OvTexture() override;
     void bind() override;
     unsigned getWidth() override { return width; }
     unsigned getHeight() override { return height; }
     GLint getFormat() override { return format; }
+    unsigned getFlags() const { return flags; }  // how its texels were made (OV_TEXTURE_*)
     const char* getName() override { return name.getText(); }
     unsigned getNameHash() override { return hash; }
 
@@ -47,6 +48,7 @@ private:
     GLuint texture;
     unsigned width, height;
     GLint format;
+    unsigned flags;
     OvString name;
     unsigned hash;
 };
@@ -123,6 +125,7 @@ public:
     IOvSurface* findSurfaceByHash(unsigned hash) override;
     IOvSurface* findSurface(const char* name) override;
     IOvTexture* createTexture(IOvSurface* surface, GLint internalFormat, unsigned flags, const char* name) override;
+    bool reloadTexture(const char* path, const char** why) override;
     IOvTexture* loadTextureFromStream(IOvStream* stream, GLint internalFormat, unsigned flags,
                                       const char* name) override;
     IOvTexture* loadTexture(const char* path, GLint internalFormat, unsigned flags) override;
@@ -162,3 +165,8 @@ private:
     OvList<OvTexture> textures;  // owned
     OvList<OvLayer> layers;      // owned
 };
+
+// Decodes a PNG from the stream without a report or a log line: the surface (the
+// caller's, in no list), or null with why set to libpng's reason.
+IOvSurface* decodePngQuietly(IOvStream* stream, const char** why);
+

@@ -1,6 +1,7 @@
 // Surfaces and PNG decoding through libpng.
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/error.h"
@@ -26,17 +27,30 @@ void reportPngError(const char* name, const char* message) {
                        message ? message : "");
 }
 
-// Reports once, then ends the decoding at the recovery point. The error pointer
-// is the image's name.
+// What libpng's handlers see: the image's name, and whether its faults are
+// reported (a load) or only kept (a quiet try, which keeps the first message).
+struct PngOrigin {
+    const char* name;
+    bool quiet;
+    char message[128];
+};
+
+// Reports once (or keeps the message), then ends the decoding at the recovery point.
 void onPngError(png_structp png, png_const_charp message) {
-    reportPngError(static_cast<const char*>(png_get_error_ptr(png)), message);
+    PngOrigin* origin = static_cast<PngOrigin*>(png_get_error_ptr(png));
+    if (origin->quiet) {
+        std::snprintf(origin->message, sizeof origin->message, "%s", message ? message : "libpng error");
+    } else {
+        reportPngError(origin->name, message);
+    }
     png_longjmp(png, 1);
 }
 
 void onPngWarning(png_structp png, png_const_charp message) {
-    const char* name = static_cast<const char*>(png_get_error_ptr(png));
-    getError()->log(kModule, "libpng reported a warning.%s%s%s%s", "\r\n", fileOf(name), colonAfter(name),
-                    message ? message : "");
+    PngOrigin* origin = static_cast<PngOrigin*>(png_get_error_ptr(png));
+    if (origin->quiet) return;
+    getError()->log(kModule, "libpng reported a warning.%s%s%s%s", "\r\n", fileOf(origin->name),
+                    colonAfter(origin->name), message ? message : "");
 }
 
 GLenum typeOfDepth(int depth) {
@@ -58,8 +72,9 @@ GLenum formatOfColorType(int colorType) {
 }
 
 // Decodes the image; no C++ object lives across the long jump.
-OvSurface* decodePng(IOvStream* stream, const char* name) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, const_cast<char*>(name), onPngError, onPngWarning);
+OvSurface* decodePng(IOvStream* stream, PngOrigin* origin) {
+    const char* name = origin->name;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, origin, onPngError, onPngWarning);
     if (!png) return nullptr;
     png_set_read_fn(png, stream, readFromStream);
     png_infop info = png_create_info_struct(png);
@@ -159,8 +174,23 @@ IOvSurface* OvDisplay::loadSurfaceFromStream(IOvStream* stream, const char* name
         reportPngError(name, "Not a PNG file");
         return nullptr;
     }
-    OvSurface* surface = decodePng(stream, name);
+    PngOrigin origin{name, false, {}};
+    OvSurface* surface = decodePng(stream, &origin);
     if (surface) surfaces.insertFirst(surface);
+    return surface;
+}
+
+IOvSurface* decodePngQuietly(IOvStream* stream, const char** why) {
+    png_byte signature[8];
+    if (stream->read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        *why = "is no PNG file";
+        return nullptr;
+    }
+    // The message outlives the call: a reload is tried on one thread at a time.
+    static PngOrigin origin;
+    origin = PngOrigin{nullptr, true, {}};
+    OvSurface* surface = decodePng(stream, &origin);
+    if (!surface) *why = origin.message[0] ? origin.message : "is a PNG image the display does not take";
     return surface;
 }
 

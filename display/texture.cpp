@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/error.h"
+#include "storage/storage.h"
 #include "display/display_local.h"
 
 namespace {
@@ -22,8 +23,9 @@ unsigned nearestPowerOfTwo(unsigned value, unsigned limit) {
     return (value - c > twice - value) ? twice : c;
 }
 
-OvTexture::OvTexture(GLuint texture_, unsigned width_, unsigned height_, GLint format_, const char* name_)
-    : texture(texture_), width(width_), height(height_), format(format_), name(name_),
+OvTexture::OvTexture(GLuint texture_, unsigned width_, unsigned height_, GLint format_, unsigned flags_,
+                     const char* name_)
+    : texture(texture_), width(width_), height(height_), format(format_), flags(flags_), name(name_),
       hash(name_ && *name_ ? nameHash(name_) : 0) {}
 
 OvTexture::~OvTexture() { glDeleteTextures(1, &texture); }
@@ -43,13 +45,59 @@ IOvTexture* OvDisplay::reportLoadError(GLint code) {
     return nullptr;
 }
 
-IOvTexture* OvDisplay::createTexture(IOvSurface* surface, GLint internalFormat, unsigned flags, const char* name) {
+namespace {
+// Sends the surface's texels, scaled to W x H and one byte per component, to the
+// bound texture: with every mipmap level, or the base level only (then sampled
+// nearest when shrunk). 0, or GL's or GLU's error code.
+GLint uploadTexels(IOvSurface* surface, unsigned W, unsigned H, GLint internalFormat, unsigned flags) {
     unsigned w = surface->getWidth(), h = surface->getHeight();
     GLenum type = surface->getType(), format = surface->getFormat();
+    // A texture needs texels; GL would take an empty one without a word.
+    if (w == 0 || h == 0 || W == 0 || H == 0) return GLU_INVALID_VALUE;
+    const void* pixels = surface->lock();
+    if (!pixels) return GLU_OUT_OF_MEMORY;
+    // Surfaces are tightly packed, and so is the scaled copy: rows are not padded
+    // to four bytes, on the way in (unpack) or out (pack).
+    GLint unpackAlignment = 4, packAlignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    void* scaled = nullptr;
+    GLint result = 0;
+    if (W != w || H != h || type != GL_UNSIGNED_BYTE) {
+        // The copy is always one byte per component.
+        scaled = std::malloc(static_cast<size_t>(bytesPerPixel(GL_UNSIGNED_BYTE, format)) * W * H);
+        result = scaled ? gluScaleImage(format, static_cast<GLint>(w), static_cast<GLint>(h), type, pixels,
+                                        static_cast<GLint>(W), static_cast<GLint>(H), GL_UNSIGNED_BYTE, scaled)
+                        : GLU_OUT_OF_MEMORY;
+    }
+    if (result == 0) {
+        const void* data = scaled ? scaled : pixels;
+        if (flags & OV_TEXTURE_MIPMAPS) {
+            result = gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, static_cast<GLint>(W), static_cast<GLint>(H),
+                                       format, GL_UNSIGNED_BYTE, data);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, static_cast<GLsizei>(W), static_cast<GLsizei>(H), 0,
+                         format, GL_UNSIGNED_BYTE, data);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        }
+        GLenum error = glGetError();
+        if (result == 0 && error != GL_NO_ERROR) result = static_cast<GLint>(error);
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
+    surface->unlock();
+    std::free(scaled);
+    return result;
+}
+}  // namespace
+
+IOvTexture* OvDisplay::createTexture(IOvSurface* surface, GLint internalFormat, unsigned flags, const char* name) {
     GLint limit = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
-    unsigned W = nearestPowerOfTwo(w, static_cast<unsigned>(limit));
-    unsigned H = nearestPowerOfTwo(h, static_cast<unsigned>(limit));
+    unsigned W = nearestPowerOfTwo(surface->getWidth(), static_cast<unsigned>(limit));
+    unsigned H = nearestPowerOfTwo(surface->getHeight(), static_cast<unsigned>(limit));
 
     if (name) {
         if (IOvTexture* cached = findTexture(name)) {
@@ -62,62 +110,49 @@ IOvTexture* OvDisplay::createTexture(IOvSurface* surface, GLint internalFormat, 
         }
     }
 
-    // A texture needs texels; GL would take an empty one without a word.
-    if (w == 0 || h == 0 || W == 0 || H == 0) return reportLoadError(GLU_INVALID_VALUE);
-    const void* pixels = surface->lock();
-    if (!pixels) return nullptr;
-    // Surfaces are tightly packed, and so is the scaled copy: rows are not padded
-    // to four bytes, on the way in (unpack) or out (pack).
-    GLint unpackAlignment = 4, packAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpackAlignment);
-    glGetIntegerv(GL_PACK_ALIGNMENT, &packAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    auto restoreAlignment = [&] {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment);
-        glPixelStorei(GL_PACK_ALIGNMENT, packAlignment);
-    };
-    void* scaled = nullptr;
-    if (W != w || H != h || type != GL_UNSIGNED_BYTE) {
-        // The copy is always one byte per component.
-        scaled = std::malloc(static_cast<size_t>(bytesPerPixel(GL_UNSIGNED_BYTE, format)) * W * H);
-        GLint result = scaled ? gluScaleImage(format, static_cast<GLint>(w), static_cast<GLint>(h), type, pixels,
-                                              static_cast<GLint>(W), static_cast<GLint>(H), GL_UNSIGNED_BYTE, scaled)
-                              : GLU_OUT_OF_MEMORY;
-        if (result != 0) {
-            restoreAlignment();
-            surface->unlock();
-            std::free(scaled);
-            return reportLoadError(result);
-        }
+    if (surface->getWidth() == 0 || surface->getHeight() == 0 || W == 0 || H == 0) {
+        return reportLoadError(GLU_INVALID_VALUE);
     }
-    const void* data = scaled ? scaled : pixels;
-
     GLuint id = 0;
     glGenTextures(1, &id);
-    OvTexture* texture = new OvTexture(id, W, H, internalFormat, name);
+    OvTexture* texture = new OvTexture(id, W, H, internalFormat, flags, name);
     texture->bind();
-    GLint built = 0;
-    if (flags & OV_TEXTURE_MIPMAPS) {
-        built = gluBuild2DMipmaps(GL_TEXTURE_2D, internalFormat, static_cast<GLint>(W), static_cast<GLint>(H), format,
-                                  GL_UNSIGNED_BYTE, data);
-    } else {
-        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, static_cast<GLsizei>(W), static_cast<GLsizei>(H), 0, format,
-                     GL_UNSIGNED_BYTE, data);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    }
-    restoreAlignment();
-    surface->unlock();
-
-    GLenum error = glGetError();
-    if (error != GL_NO_ERROR || built != 0) {
+    GLint result = uploadTexels(surface, W, H, internalFormat, flags);
+    if (result != 0) {
         delete texture;
-        std::free(scaled);
-        return reportLoadError(error != GL_NO_ERROR ? static_cast<GLint>(error) : built);
+        return reportLoadError(result);
     }
     textures.insertFirst(texture);
-    std::free(scaled);
     return texture;
+}
+
+bool OvDisplay::reloadTexture(const char* path, const char** why) {
+    const char* unused = nullptr;
+    if (!why) why = &unused;
+    OvTexture* texture = static_cast<OvTexture*>(findTexture(path));
+    if (!texture) {
+        *why = "is no texture loaded";
+        return false;
+    }
+    IOvStream* stream = getStorage()->readFile(path);
+    if (!stream) {
+        *why = "cannot be read";
+        return false;
+    }
+    IOvSurface* surface = decodePngQuietly(stream, why);
+    delete stream;
+    if (!surface) return false;
+    // The new texels go into the same texture object, at its size, so whoever
+    // holds the texture draws the new picture; what is bound stays bound.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    texture->bind();
+    GLint result = uploadTexels(surface, texture->getWidth(), texture->getHeight(), texture->getFormat(),
+                                texture->getFlags());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    delete surface;
+    if (result != 0) *why = reinterpret_cast<const char*>(gluErrorString(static_cast<GLenum>(result)));
+    return result == 0;
 }
 
 IOvTexture* OvDisplay::loadTextureFromStream(IOvStream* stream, GLint internalFormat, unsigned flags,

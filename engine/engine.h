@@ -218,6 +218,12 @@ public:
     virtual bool importScene(IOvStream* stream) = 0;
     // Opens the file through the storage; false when it cannot be opened.
     virtual bool loadScene(const char* path) = 0;
+    // Reads the file as loadScene would and says, without a report or a log line
+    // (but the storage's for a file it cannot open), whether it would import
+    // whole: true, or false with why set to the reason.
+    // Loading a scene again replaces the meshes and materials of the same names
+    // in place, so a demo maker's edited file can be tried before it is loaded.
+    virtual bool checkScene(const char* path, const char** why) = 0;
     // GL's material and light state and the shared records of it back to the
     // defaults the engine starts with, agreeing again (after drawing that is not
     // part of the demo, such as a warm-up).

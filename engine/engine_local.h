@@ -166,6 +166,7 @@ public:
     ~OvEngine() override;
     bool importScene(IOvStream* stream) override;
     bool loadScene(const char* path) override;
+    bool checkScene(const char* path, const char** why) override;
     void resetRenderState() override;
     IOvMesh* createMesh(const char* name) override;
     IOvMesh* findMesh(const char* name) override;

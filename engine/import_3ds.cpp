@@ -96,6 +96,47 @@ bool OvEngine::importScene(IOvStream* stream) {
     return true;
 }
 
+bool OvEngine::checkScene(const char* path, const char** why) {
+    const char* unused = nullptr;
+    if (!why) why = &unused;
+    IOvStream* stream = getStorage()->readFile(path);
+    if (!stream) {
+        *why = "cannot be read";
+        return false;
+    }
+    std::vector<unsigned char> bytes(stream->getSize());
+    bytes.resize(bytes.empty() ? 0 : stream->read(bytes.data(), static_cast<unsigned>(bytes.size())));
+    stream->setPosition(0);
+    const char* refused = nullptr;
+    if (bytes.empty() || !check3dsChunks(bytes.data(), bytes.size(), &refused)) {
+        *why = refused ? refused : "is no 3DS scene";
+        delete stream;
+        return false;
+    }
+    Lib3dsIo* io = lib3ds_io_new(stream, ioError, ioSeek, ioTell, ioRead, ioWrite);
+    Lib3dsFile* file = io ? lib3ds_file_new() : nullptr;
+    bool read = file && lib3ds_file_read(file, io);
+    *why = read ? nullptr : "is no 3DS scene lib3ds can read";
+    // What the conversion would stop at: texels for some points only, a face
+    // outside its points, a material neither in the file nor already loaded.
+    for (Lib3dsMesh* m = read ? file->meshes : nullptr; m && !*why; m = m->next) {
+        if (m->texels != 0 && m->texels < m->points) *why = "a mesh has texture coordinates for some points only";
+        for (unsigned f = 0; f < m->faces && !*why; ++f) {
+            const Lib3dsFace& face = m->faceL[f];
+            for (int c = 0; c < 3; ++c) {
+                if (face.points[c] >= m->points) *why = "a face uses a point its mesh does not have";
+            }
+            if (!lib3ds_file_material_by_name(file, face.material) && !findMaterial(face.material)) {
+                *why = "a face uses a material the scene does not define";
+            }
+        }
+    }
+    if (file) lib3ds_file_free(file);
+    if (io) lib3ds_io_free(io);
+    delete stream;
+    return *why == nullptr;
+}
+
 bool OvEngine::convertScene(void* opaqueFile) {
     Lib3dsFile* file = static_cast<Lib3dsFile*>(opaqueFile);
     for (Lib3dsMaterial* m = file->materials; m; m = m->next) {

@@ -160,3 +160,59 @@ TEST_F(PngTest, AChunkLongerThanTheFileIsRefusedAtOnce) {
     EXPECT_NE(errors.logText().find("huge_chunk.png: Read past the end of the data."), std::string::npos)
         << errors.logText();
 }
+
+// An image edited while the demo runs goes into the texture loaded from it (the
+// same object, size and format, whatever the new file's size); a file that does
+// not decode leaves the texture as it was, says why, and reports nothing.
+TEST_F(PngTest, ReloadRefillsTheSameTextureOrLeavesItAsItWas) {
+    auto solid = [&](unsigned w, unsigned h, unsigned char r, unsigned char g, unsigned char b) {
+        std::vector<unsigned char> rows;
+        for (unsigned i = 0; i < w * h; ++i) rows.insert(rows.end(), {r, g, b, 255});
+        EXPECT_TRUE(writePng(dir.file("art.png"), w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, rows.data()));
+    };
+    auto centreTexel = [](IOvTexture* texture) {
+        std::vector<unsigned char> texels(texture->getWidth() * texture->getHeight() * 4);
+        texture->bind();
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+        size_t at = (texture->getHeight() / 2 * texture->getWidth() + texture->getWidth() / 2) * 4;
+        return std::vector<unsigned char>(texels.begin() + at, texels.begin() + at + 3);
+    };
+    solid(64, 32, 255, 0, 0);
+    std::string path = dir.file("art.png");
+    IOvTexture* texture = display->loadTexture(path.c_str(), GL_RGBA, OV_TEXTURE_MIPMAPS);
+    ASSERT_NE(texture, nullptr);
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+
+    solid(16, 16, 0, 255, 0);
+    const char* why = nullptr;
+    ASSERT_TRUE(display->reloadTexture(path.c_str(), &why)) << why;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), other) << "what was bound stays bound";
+    EXPECT_EQ(display->findTexture(path.c_str()), texture);
+    EXPECT_EQ(texture->getWidth(), 64u);
+    EXPECT_EQ(texture->getHeight(), 32u);
+    EXPECT_EQ(centreTexel(texture), (std::vector<unsigned char>{0, 255, 0}));
+
+    std::string good = dir.read("art.png");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } broken[] = {{"half written", good.substr(0, good.size() / 2)}, {"empty", ""}, {"text", "not an image"}};
+    size_t logged = errors.logText().size();
+    for (const Case& c : broken) {
+        dir.write("art.png", c.bytes);
+        why = nullptr;
+        EXPECT_FALSE(display->reloadTexture(path.c_str(), &why)) << c.name;
+        EXPECT_TRUE(why && *why) << c.name;
+        EXPECT_EQ(centreTexel(texture), (std::vector<unsigned char>{0, 255, 0})) << c.name;
+    }
+    EXPECT_EQ(reports(), 0);
+    EXPECT_EQ(errors.logText().size(), logged);
+    EXPECT_FALSE(display->reloadTexture(dir.file("never-loaded.png").c_str(), &why));
+    EXPECT_STREQ(why, "is no texture loaded");
+    glDeleteTextures(1, &other);
+}

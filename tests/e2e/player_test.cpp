@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -340,16 +341,35 @@ std::string quickSong() {
 // from the same second within a second or two. A file that does not load keeps
 // the old music playing; the new one here is a one-second song whose quit mark
 // then ends the run.
-TEST(PlayerOnScreen, DeveloperRunReloadsTheMusicWhenItChanges) {
-    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
-    TempDir copy;
+namespace {
+// The demo's data in the folder: links to the build's files, except the files
+// the test will write over (real copies, so the build's stay as they are).
+void linkData(const TempDir& copy, const std::vector<std::string>& edited) {
     fs::create_directory(copy.file("data"));
     for (const auto& e : fs::directory_iterator(kBuild + "/data")) {
         std::string name = e.path().filename().string();
         if (name[0] == '.') continue;
-        if (name == "music.xm") fs::copy(e.path(), copy.file("data/music.xm"));
+        bool edit = std::find(edited.begin(), edited.end(), e.path().extension().string()) != edited.end();
+        if (edit) fs::copy(e.path(), copy.file("data/" + name));
         else fs::create_symlink(e.path(), copy.file("data/" + name));
     }
+}
+
+// Pixels of the window's screenshot within 25% of the colour ("#rrggbb").
+int pixelsOfColour(const std::string& window, const std::string& colour) {
+    TempDir shot;
+    // (import waits for a click when the window is gone: the timeout ends that.)
+    std::string out = runCommand("timeout 10 import -window " + window + " '" + shot.file("s.png") + "' 2>/dev/null && convert '" +
+                                 shot.file("s.png") + "' -alpha off -fill black -opaque white -fuzz 25% -fill white -opaque '" +
+                                 colour + "' -fuzz 0 -fill black +opaque white -format '%[fx:int(mean*w*h+0.5)]' info: 2>/dev/null");
+    return std::atoi(out.c_str());
+}
+}  // namespace
+
+TEST(PlayerOnScreen, DeveloperRunReloadsTheMusicWhenItChanges) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    TempDir copy;
+    linkData(copy, {".xm"});
     Player player({"--dev", "--window", "320x240", "--mute", "--from", "20"}, copy.path());
     std::string demo = answerQuestionThenFindDemo();
     ASSERT_FALSE(demo.empty()) << player.err();
@@ -358,4 +378,34 @@ TEST(PlayerOnScreen, DeveloperRunReloadsTheMusicWhenItChanges) {
     EXPECT_EQ(player.waitExit(3), -1000) << "a file that does not load keeps the old music: " << player.err();
     copy.write("data/music.xm", quickSong());
     EXPECT_EQ(player.waitExit(8), 0) << "the new song's quit mark ends the run: " << player.err();
+}
+
+// The artist's loop: with --dev, images saved over the demo's show at once in the
+// running scene (here every image turned pure green during the greetings); a
+// scene file that does not load keeps the old meshes and the run goes on; one
+// that loads replays the demo to the same second with the new meshes.
+TEST(PlayerOnScreen, DeveloperRunReloadsImagesAndScenes) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    TempDir copy;
+    linkData(copy, {".png", ".3ds"});
+    const std::string green = "#00ff00";
+    Player player({"--dev", "--window", "640x360", "--mute", "--from", "170"}, copy.path());
+    std::string demo = answerQuestionThenFindDemo();
+    ASSERT_FALSE(demo.empty()) << player.err();
+    sleepFor(1.5);
+    EXPECT_LT(pixelsOfColour(demo, green), 50) << "the greetings show no pure green of their own";
+    runCommand("cd '" + copy.file("data") + "' && for f in *.png; do convert -size 32x32 xc:'" + green +
+               "' PNG32:new.png && mv new.png \"$f\"; done");
+    int shown = 0;
+    for (int i = 0; i < 40 && shown < 500; ++i, sleepFor(0.1)) shown = pixelsOfColour(demo, green);
+    EXPECT_GE(shown, 500) << "the new images are drawn within a few seconds";
+
+    copy.write("data/font.3ds", "not a scene");
+    EXPECT_EQ(player.waitExit(2.5), -1000) << "a scene that does not load keeps the old one: " << player.err();
+    fs::remove(copy.file("data/font.3ds"));
+    fs::copy(kBuild + "/data/font.3ds", copy.file("data/font.3ds"));
+    EXPECT_EQ(player.waitExit(2.5), -1000) << "a scene that loads replays the demo and plays on: " << player.err();
+    EXPECT_GE(pixelsOfColour(demo, green), 500) << "after the replay, the greetings draw the new images";
+    runCommand("xdotool key Escape");
+    EXPECT_EQ(player.waitExit(10), 0) << player.err();
 }

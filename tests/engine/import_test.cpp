@@ -105,6 +105,59 @@ TEST_F(ImportTest, TexelsAreKeptAndSecondLoadReusesTheObjects) {
     EXPECT_EQ(first->getFaceCount(), 1u);
 }
 
+// An edited scene is tried quietly before it is loaded over the old one: only a
+// file that would import whole is taken, and it refills the same mesh.
+TEST_F(ImportTest, CheckSaysQuietlyWhetherAnEditedSceneWouldImportWhole) {
+    Scene scene;
+    scene.materials = {material("m")};
+    scene.meshes.push_back(quadStrip("edited", {"m"}));
+    ASSERT_TRUE(engine->loadScene(write(scene).c_str()));
+    IOvMesh* mesh = engine->findMesh("edited");
+
+    Scene longer = scene;
+    longer.meshes[0] = quadStrip("edited", {"m", "m", "m"});
+    Scene strangeMaterial = scene;
+    strangeMaterial.materials = {material("other")};
+    strangeMaterial.meshes[0] = quadStrip("edited", {"unknown"});
+    Scene knownMaterial = scene;
+    knownMaterial.materials.clear();  // "m" is already loaded
+    Scene someTexels = scene;
+    someTexels.meshes[0].texels = {{0, 0}};
+    std::string whole = readWholeFile(write(scene));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string why;  // "" when the scene would import
+    } cases[] = {
+        {"longer", readWholeFile(write(longer, "a.3ds")), ""},
+        {"material already loaded", readWholeFile(write(knownMaterial, "b.3ds")), ""},
+        {"undefined material", readWholeFile(write(strangeMaterial, "c.3ds")),
+         "a face uses a material the scene does not define"},
+        {"texels for one point", readWholeFile(write(someTexels, "d.3ds")),
+         "a mesh has texture coordinates for some points only"},
+        {"half a file", whole.substr(0, whole.size() / 2), "the file chunk runs past the end of the data"},
+        {"empty", "", "is no 3DS scene"},
+    };
+    size_t logged = errors.logText().size();
+    for (const Case& c : cases) {
+        dir.write("try.3ds", c.bytes);
+        const char* why = nullptr;
+        bool ok = engine->checkScene(dir.file("try.3ds").c_str(), &why);
+        EXPECT_EQ(ok, c.why.empty()) << c.name;
+        EXPECT_EQ(std::string(why ? why : ""), c.why) << c.name;
+    }
+    EXPECT_EQ(errors.logText().size(), logged) << "a check logs nothing: " << errors.logText();
+    const char* why = nullptr;
+    EXPECT_FALSE(engine->checkScene(dir.file("none.3ds").c_str(), &why));
+    EXPECT_STREQ(why, "cannot be read");
+    EXPECT_TRUE(errors.boxes().empty());
+    EXPECT_EQ(mesh->getFaceCount(), 1u) << "a check changes nothing";
+
+    ASSERT_TRUE(engine->loadScene(dir.file("a.3ds").c_str()));
+    EXPECT_EQ(engine->findMesh("edited"), mesh);
+    EXPECT_EQ(mesh->getFaceCount(), 3u);
+}
+
 TEST_F(ImportTest, DefaultMaterialIsSkippedAndItsFacesAreReported) {
     Scene scene;
     scene.materials = {material("Default"), material("_HOLE_"), material("real")};

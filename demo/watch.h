@@ -1,0 +1,25 @@
+// The files a demo maker edits while the demo runs (--dev): each one's
+// modification time and size as last seen, looked at no more than once a second.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+class DemoWatch {
+public:
+    // Starts watching the file as it is now.
+    void add(const std::string& path);
+    // The files whose time or size changed since they were last seen (a file
+    // that went away counts once, and again when it is back); none when less than
+    // a second passed since the last look.
+    std::vector<std::string> changed();
+
+private:
+    struct File {
+        std::string path;
+        long long stamp;
+    };
+    std::vector<File> files;
+    std::chrono::steady_clock::time_point lastLook{};
+};
