@@ -209,8 +209,64 @@ XmInstrument pluck() {
     in.fadeout = 1000;
     return in;
 }
+// The build-up's whoosh: half a second of band-passed noise, looped, at half rate so
+// the module stays small. The patterns raise its pitch and its volume bar by bar
+// (portamento up and a volume slide), which is what makes it a riser.
+XmInstrument riser() {
+    XmInstrument in;
+    in.name = "riser";
+    naturalRate(in);
+    in.relativeNote -= 12;  // 22050 Hz: an octave down from the natural rate
+    Noise noise;
+    noise.state = 0x2545f491u;
+    const int n = kRate / 2;
+    // A resonant band pass (two poles, Q 4) around 900 Hz as recorded, 450 Hz as
+    // played: the band the portamento moves up, so the rise is heard.
+    const double w = 2 * kPi * 900 / kRate, alpha = std::sin(w) / (2 * 4.0), a0 = 1 + alpha;
+    const double b0 = alpha / a0, b2 = -alpha / a0, a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    std::vector<double> v(n);
+    for (int i = 0; i < n; ++i) {
+        double x = noise.next();
+        double y = b0 * x + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        v[i] = y;
+    }
+    // The loop's ends cross-faded, so it runs without a click.
+    const int fade = 2000;
+    for (int i = 0; i < fade; ++i) {
+        double t = double(i) / fade;
+        v[n - fade + i] = v[n - fade + i] * (1 - t) + v[i] * t;
+    }
+    for (int i = fade; i < n; ++i) in.sample.push_back(clip(v[i] * 1.8));
+    in.loopLength = static_cast<uint32_t>(in.sample.size());
+    in.volumeEnvelope = {{0, 64}, {8, 64}, {30, 0}};
+    in.volumeSustain = 1;
+    in.fadeout = 600;
+    return in;
+}
+
+// Where each sits, left (0) to right (255).
+uint8_t panningOf(Instrument instrument) {
+    switch (instrument) {
+    case HAT: return 156;
+    case OPEN_HAT: return 164;
+    case CRASH: return 140;
+    case PLUCK: return 96;
+    case LEAD: return 116;
+    case ORGAN: return 136;
+    case RISER: return 128;
+    default: return 128;
+    }
+}
 }  // namespace
 
 std::vector<XmInstrument> makeInstruments() {
-    return {kick(), snare(), hat(false), hat(true), crash(), bass(), pad(), lead(), organ(), pluck()};
+    std::vector<XmInstrument> all = {kick(), snare(), hat(false), hat(true), crash(), bass(),
+                                     pad(),  lead(),  organ(),    pluck(),   riser()};
+    for (size_t i = 0; i < all.size(); ++i) all[i].panning = panningOf(static_cast<Instrument>(i + 1));
+    return all;
 }

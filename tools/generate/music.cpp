@@ -14,7 +14,10 @@ namespace {
 enum Channel { CH_KICK, CH_SNARE, CH_HAT, CH_BASS, CH_PAD1, CH_PAD2, CH_PAD3, CH_LEAD, CH_ARP, CH_MARKS, CH_COUNT };
 enum { ROWS = 64, BAR = 16, BEAT = 4 };
 // Section levels (XM global volume, 64 is full): the shape of the whole song.
-enum : uint8_t { kIntro = 30, kBreakdown = 30, kBreakdownHit = 38, kBreak = 34, kGroove = 48, kFull = 51, kChorus = 48 };
+enum : uint8_t {
+    kIntro = 30, kBreakdown = 30, kBreakdownHit = 38, kBreak = 34, kGroove = 48, kFull = 51, kDrive = 49, kBuild = 47,
+    kChorus = 46
+};
 const uint8_t KEY_OFF = 97;
 
 // Note numbers: C-4 is 49.
@@ -103,6 +106,22 @@ void off(XmPattern& p, unsigned row, Channel ch) {
     if (row < ROWS && p.at(row, ch).note == 0) p.at(row, ch).note = KEY_OFF;
 }
 
+// A tracker effect on the cell, unless the cell already has one.
+void effect(XmPattern& p, unsigned row, Channel ch, char letter, uint8_t parameter) {
+    if (row >= ROWS) return;
+    XmCell& c = p.at(row, ch);
+    if (c.effect != 0 || c.parameter != 0) return;
+    c.effect = xmEffect(letter);
+    c.parameter = parameter;
+}
+
+// A volume slide in the volume column (up by rate per tick, or down when rate
+// is negative), on a cell that sets no volume.
+void slideVolume(XmPattern& p, unsigned row, Channel ch, int rate) {
+    if (row >= ROWS || p.at(row, ch).volume != 0) return;
+    p.at(row, ch).volume = static_cast<uint8_t>((rate > 0 ? 0x70 : 0x60) + std::min(15, std::abs(rate)));
+}
+
 // A mark for the pictures, on the channel that plays nothing.
 // The level of a whole section: XM's global volume (0..64) from this pattern on,
 // so the story has its quiet and loud parts (the intro and the breakdown some
@@ -119,13 +138,28 @@ void mark(XmPattern& p, unsigned row, uint8_t signal) {
     c.parameter = signal;
 }
 
-void pads(XmPattern& p, const std::array<Chord, 4>& chords, uint8_t volume) {
+// The chord pad, its three voices spread left, centre and right. A swell starts
+// quiet and rises to the volume over the first three bars; a fade rings out
+// from the first bar and is gone by the fourth.
+enum PadShape { STEADY, SWELL, FADE };
+
+void pads(XmPattern& p, const std::array<Chord, 4>& chords, uint8_t volume, PadShape shape = STEADY) {
     const Channel voices[3] = {CH_PAD1, CH_PAD2, CH_PAD3};
+    const uint8_t place[3] = {0x48, 0x80, 0xb8};
     for (unsigned bar = 0; bar < 4; ++bar) {
         for (int v = 0; v < 3; ++v) {
             // A voice that keeps its note is not struck again.
             bool held = bar > 0 && chords[bar].tones[v] == chords[bar - 1].tones[v];
-            if (!held) put(p, bar * BAR, voices[v], chords[bar].tones[v], PAD, volume);
+            if (held) continue;
+            uint8_t start = shape == SWELL && bar == 0 ? static_cast<uint8_t>(volume / 4) : volume;
+            put(p, bar * BAR, voices[v], chords[bar].tones[v], PAD, start);
+            effect(p, bar * BAR, voices[v], '8', place[v]);
+        }
+    }
+    for (Channel voice : voices) {
+        for (unsigned row = 4; row < 3 * BAR; row += 4) {
+            if (shape == SWELL) slideVolume(p, row, voice, 1);
+            if (shape == FADE && row >= BAR / 2) slideVolume(p, row, voice, -1);
         }
     }
 }
@@ -134,8 +168,10 @@ void stabs(XmPattern& p, const std::array<Chord, 4>& chords, const std::vector<u
     const Channel voices[3] = {CH_PAD1, CH_PAD2, CH_PAD3};
     for (unsigned row : rows) {
         const Chord& c = chords[row / BAR];
+        const uint8_t place[3] = {0x58, 0x80, 0xa8};  // spread like the pad, a little narrower
         for (int v = 0; v < 3; ++v) {
             put(p, row, voices[v], static_cast<uint8_t>(c.tones[v] + 12), PLUCK, volume);
+            effect(p, row, voices[v], '8', place[v]);
         }
     }
 }
@@ -158,6 +194,8 @@ void drums(XmPattern& p, Groove g, bool fill) {
             if (inBar == 4 || inBar == 12) put(p, row, CH_SNARE, note("C4"), SNARE, 56);
             if (g == DRIVING || row % 2 == 0) {
                 put(p, row, CH_HAT, note("C4"), inBar % 4 == 2 ? OPEN_HAT : HAT, row % 2 ? 24 : (inBar % 4 == 2 ? 30 : 36));
+                // The driving hats swing: each off-beat sixteenth comes two ticks late.
+                if (g == DRIVING && row % 2) effect(p, row, CH_HAT, 'E', 0xd2);
             }
             break;
         case LIGHT:
@@ -220,10 +258,20 @@ void bassline(XmPattern& p, const std::array<Chord, 4>& chords, BassStyle style)
     }
 }
 
-void melody(XmPattern& p, Channel ch, Instrument instrument, const std::vector<Step>& steps, uint8_t volume) {
-    for (const Step& s : steps) {
+// A tune: long notes get a vibrato once they have sounded a little; with glide,
+// a note that follows straight on from the one before rises or falls into it
+// (tone portamento) instead of being struck.
+void melody(XmPattern& p, Channel ch, Instrument instrument, const std::vector<Step>& steps, uint8_t volume,
+            bool glide = false) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
         put(p, s.row, ch, s.value, instrument, volume);
+        bool legato = i > 0 && steps[i - 1].row + steps[i - 1].length == s.row;
+        if (glide && legato) effect(p, s.row, ch, '3', 0x20);
         if (s.length) off(p, s.row + s.length, ch);
+        if (s.length >= 6) {
+            for (unsigned row = s.row + 3; row < s.row + s.length; ++row) effect(p, row, ch, '4', 0x34);
+        }
     }
 }
 
@@ -248,6 +296,30 @@ void arpeggio(XmPattern& p, const std::array<Chord, 4>& chords, uint8_t volume) 
         const Chord& c = chords[row / BAR];
         uint8_t n = static_cast<uint8_t>(c.tones[pattern[(row / 2) % 8]] + 12 + ((row / 2) % 8 >= 4 ? 12 : 0));
         put(p, row, CH_ARP, n, PLUCK, volume);
+    }
+}
+
+// A chiptune voice: one note a bar, the tracker's arpeggio effect running it
+// through its chord (minor or major) on every tick.
+void chipChords(XmPattern& p, const std::array<Chord, 4>& chords, uint8_t volume) {
+    for (unsigned bar = 0; bar < 4; ++bar) {
+        const Chord& c = chords[bar];
+        bool minor = false;  // a minor third above the root among its tones
+        for (uint8_t t : c.tones) minor = minor || (t - c.root) % 12 == 3;
+        uint8_t root = static_cast<uint8_t>(c.root + 24);
+        put(p, bar * BAR, CH_LEAD, root, LEAD, volume);
+        for (unsigned i = 0; i < BAR - 2; ++i) effect(p, bar * BAR + i, CH_LEAD, '0', minor ? 0x37 : 0x47);
+        off(p, bar * BAR + BAR - 2, CH_LEAD);
+    }
+}
+
+// The build-up's riser over the whole pattern: the noise rises twenty semitones
+// (portamento up on every row) and swells from a whisper.
+void riser(XmPattern& p, Channel ch) {
+    put(p, 0, ch, note("C4"), RISER, 6);
+    for (unsigned row = 1; row < ROWS; ++row) {
+        effect(p, row, ch, '1', 0x01);
+        if (row % 4 == 0 && row <= 40) slideVolume(p, row, ch, 1);
     }
 }
 
@@ -276,7 +348,7 @@ XmSong composeSong() {
         XmPattern& p = s.next();
         level(p, kIntro);
         mark(p, 0, 1);
-        pads(p, {Am, Am, F, G}, 40);
+        pads(p, {Am, Am, F, G}, 40, SWELL);
         drums(p, HATS_ONLY, false);
         mark(p, 60, 2);  // the green-grey fades in before the tesseract
     }
@@ -364,7 +436,7 @@ XmSong composeSong() {
     // 1:55 the olive: drums back, driving; speed and direction on the beats.
     for (int i = 0; i < 3; ++i) {
         XmPattern& p = s.next();
-        if (i == 0) level(p, kFull);
+        if (i == 0) level(p, kDrive);
         if (i == 0) {
             mark(p, 0, 24);
             mark(p, 1, 32);
@@ -381,7 +453,7 @@ XmSong composeSong() {
     // 2:18 the letters: the build-up; they stop four seconds before they go.
     for (int i = 0; i < 2; ++i) {
         XmPattern& p = s.next();
-        level(p, i == 0 ? kGroove : kFull);  // the build-up rises
+        level(p, i == 0 ? kGroove : kBuild);  // the build-up rises by its riser and snare roll
         if (i == 0) {
             mark(p, 0, 33);
             mark(p, 1, 36);
@@ -389,6 +461,8 @@ XmSong composeSong() {
         drums(p, i == 0 ? FULL : BUILD, false);
         bassline(p, {F, G, Am, Am}, i == 0 ? OCTAVES : SIXTEENTHS);
         pads(p, {F, G, Am, Am}, 32);
+        if (i == 0) melody(p, CH_LEAD, LEAD, theme(false), 26);  // the hook, once more before the break
+        if (i == 1) riser(p, CH_ARP);
         if (i == 1) mark(p, 31, 49);
     }
     // 2:33 the lens: the break, arpeggios only.
@@ -405,6 +479,7 @@ XmSong composeSong() {
         pads(p, chords, 30);
         arpeggio(p, chords, 34);
         bassline(p, chords, PULSE);
+        if (i == 1) chipChords(p, chords, 20);
         if (i == 1) mark(p, 60, 8);  // pink for the greetings
     }
     // 2:48 the greetings: the final chorus.
@@ -419,7 +494,7 @@ XmSong composeSong() {
         drums(p, FULL, i == 2);
         bassline(p, mainChords, OCTAVES);
         pads(p, mainChords, 34);
-        melody(p, CH_LEAD, LEAD, theme(i % 2 == 1), 38);
+        melody(p, CH_LEAD, LEAD, theme(i % 2 == 1), 38, true);
         arpeggio(p, mainChords, 20);
     }
     // 3:11 the end: black, the last chord rings out, then the quit.
@@ -431,7 +506,7 @@ XmSong composeSong() {
         put(p, 0, CH_SNARE, note("C4"), CRASH, 60);
         put(p, 0, CH_BASS, note("A2"), BASS, 48);
         put(p, 0, CH_LEAD, note("A4"), LEAD, 34);
-        pads(p, {Am, Am, Am, Am}, 40);
+        pads(p, {Am, Am, Am, Am}, 40, FADE);
         off(p, 8, CH_LEAD);
         off(p, 24, CH_BASS);
         for (Channel ch : {CH_PAD1, CH_PAD2, CH_PAD3}) off(p, 24, ch);
