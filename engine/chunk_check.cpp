@@ -2,6 +2,7 @@
 // what it reads: it indexes points with face indices, faces with material-group
 // indices, and links keyframe nodes by parent ids, all unchecked. Everything it
 // would index or link is checked here; a file that fails is not handed to it.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -291,4 +292,18 @@ bool check3dsChunks(const unsigned char* data, size_t size, const char** why) {
     bool ok = checker.run();
     if (why) *why = checker.why;
     return ok;
+}
+
+void hide3dsKeyframer(unsigned char* data, size_t size) {
+    Reader r{data, size};
+    if (!r.has(0, 6)) return;
+    size_t end = std::min<size_t>(r.u32(2), size);
+    for (size_t at = 6; at + 6 <= end;) {
+        uint32_t length = r.u32(at + 2);
+        if (length < 6 || length > end - at) return;
+        if (r.u16(at) == KFDATA) {
+            data[at] = 0xff;  // 0xB0FF: skipped as unknown
+        }
+        at += length;
+    }
 }

@@ -200,3 +200,7 @@ void resetLightTable();
 // inside its parent, array counts within their chunks, face indices below the
 // point count, sane keyframe nodes, bounded nesting.
 bool check3dsChunks(const unsigned char* data, size_t size, const char** why);
+
+// Renames the keyframer chunks at the top of a checked 3DS file to a kind no
+// reader knows, so lib3ds skips them (the engine reads no keyframes).
+void hide3dsKeyframer(unsigned char* data, size_t size);

@@ -6,6 +6,7 @@
 #include <lib3ds/material.h>
 #include <lib3ds/mesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -18,12 +19,22 @@
 namespace {
 const char* kModule = "Engine";
 
-IOvStream* streamOf(void* self) { return static_cast<IOvStream*>(self); }
+// lib3ds reads the checked bytes from memory through these adapters, which
+// behave as a file stream does (end of file is set by a short read, cleared by
+// a seek).
+struct MemoryFile {
+    const unsigned char* data;
+    size_t size;
+    size_t position = 0;
+    bool ended = false;
+};
 
-Lib3dsBool ioError(void* self) { return streamOf(self)->isEndOfFile() ? 1 : 0; }
+MemoryFile* fileOf(void* self) { return static_cast<MemoryFile*>(self); }
+
+Lib3dsBool ioError(void* self) { return fileOf(self)->ended ? 1 : 0; }
 
 long ioSeek(void* self, long offset, Lib3dsIoSeek origin) {
-    IOvStream* s = streamOf(self);
+    MemoryFile* f = fileOf(self);
     long position;
     switch (origin) {
     case LIB3DS_SEEK_SET:
@@ -31,28 +42,51 @@ long ioSeek(void* self, long offset, Lib3dsIoSeek origin) {
         position = offset;
         break;
     case LIB3DS_SEEK_CUR:
-        position = static_cast<long>(s->getPosition()) + offset;
-        if (position < 0 || position >= static_cast<long>(s->getSize())) return -1;
+        position = static_cast<long>(f->position) + offset;
+        if (position < 0 || position >= static_cast<long>(f->size)) return -1;
         break;
     case LIB3DS_SEEK_END:
-        position = static_cast<long>(s->getSize()) - offset - 1;
+        position = static_cast<long>(f->size) - offset - 1;
         if (position < 0) return -1;
         break;
     default:
         return -1;
     }
-    s->setPosition(static_cast<unsigned>(position));
+    f->position = static_cast<size_t>(position);
+    f->ended = false;
     return 0;
 }
 
-long ioTell(void* self) { return static_cast<long>(streamOf(self)->getPosition()); }
+long ioTell(void* self) { return static_cast<long>(fileOf(self)->position); }
 
 size_t ioRead(void* self, void* buffer, size_t size) {
-    return streamOf(self)->read(buffer, static_cast<unsigned>(size));
+    MemoryFile* f = fileOf(self);
+    size_t left = f->position < f->size ? f->size - f->position : 0;
+    size_t got = std::min(size, left);
+    if (got) std::memcpy(buffer, f->data + f->position, got);
+    f->position += got;
+    if (got < size) f->ended = true;
+    return got;
 }
 
-size_t ioWrite(void* self, const void* buffer, size_t size) {
-    return streamOf(self)->write(buffer, static_cast<unsigned>(size));
+size_t ioWrite(void*, const void*, size_t) { return 0; }
+
+// Reads the bytes (already checked) into a new lib3ds file; null when lib3ds
+// cannot read them. The keyframer is hidden from lib3ds first: the engine uses
+// none of it, and lib3ds links its nodes by recursion that a crafted file can
+// make endless.
+Lib3dsFile* readChecked(std::vector<unsigned char>& bytes) {
+    hide3dsKeyframer(bytes.data(), bytes.size());
+    MemoryFile memory{bytes.data(), bytes.size()};
+    Lib3dsIo* io = lib3ds_io_new(&memory, ioError, ioSeek, ioTell, ioRead, ioWrite);
+    if (!io) return nullptr;
+    Lib3dsFile* file = lib3ds_file_new();
+    if (file && !lib3ds_file_read(file, io)) {
+        lib3ds_file_free(file);
+        file = nullptr;
+    }
+    lib3ds_io_free(io);
+    return file;
 }
 
 float length3(const float* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
@@ -73,13 +107,13 @@ struct Usage {
 }  // namespace
 
 bool OvEngine::importScene(IOvStream* stream) {
-    // lib3ds reads from the stream's position: check what it would read first.
+    // The scene is what the stream holds from its position on: read, checked,
+    // then handed to lib3ds from memory.
     unsigned start = stream->getPosition();
     unsigned size = stream->getSize();
     std::vector<unsigned char> bytes(size > start ? size - start : 0);
     unsigned got = bytes.empty() ? 0 : stream->read(bytes.data(), static_cast<unsigned>(bytes.size()));
     bytes.resize(got);
-    stream->setPosition(start);
     const char* why = nullptr;
     bool safe = check3dsChunks(bytes.data(), bytes.size(), &why);
     if (!safe && why) {
@@ -87,12 +121,11 @@ bool OvEngine::importScene(IOvStream* stream) {
         else getError()->log(kModule, "Scene refused before reading: %s", why);
     }
 
-    Lib3dsIo* io = lib3ds_io_new(stream, ioError, ioSeek, ioTell, ioRead, ioWrite);
-    if (!io) return false;
-    Lib3dsFile* file = safe ? lib3ds_file_new() : nullptr;
-    if (file && lib3ds_file_read(file, io)) convertScene(file);
-    if (file) lib3ds_file_free(file);
-    lib3ds_io_free(io);
+    Lib3dsFile* file = safe ? readChecked(bytes) : nullptr;
+    if (file) {
+        convertScene(file);
+        lib3ds_file_free(file);
+    }
     return true;
 }
 
@@ -106,16 +139,14 @@ bool OvEngine::checkScene(const char* path, const char** why) {
     }
     std::vector<unsigned char> bytes(stream->getSize());
     bytes.resize(bytes.empty() ? 0 : stream->read(bytes.data(), static_cast<unsigned>(bytes.size())));
-    stream->setPosition(0);
+    delete stream;
     const char* refused = nullptr;
     if (bytes.empty() || !check3dsChunks(bytes.data(), bytes.size(), &refused)) {
         *why = refused ? refused : "is no 3DS scene";
-        delete stream;
         return false;
     }
-    Lib3dsIo* io = lib3ds_io_new(stream, ioError, ioSeek, ioTell, ioRead, ioWrite);
-    Lib3dsFile* file = io ? lib3ds_file_new() : nullptr;
-    bool read = file && lib3ds_file_read(file, io);
+    Lib3dsFile* file = readChecked(bytes);
+    bool read = file != nullptr;
     *why = read ? nullptr : "is no 3DS scene lib3ds can read";
     // What the conversion would stop at: texels for some points only, a face
     // outside its points, a material neither in the file nor already loaded.
@@ -132,8 +163,6 @@ bool OvEngine::checkScene(const char* path, const char** why) {
         }
     }
     if (file) lib3ds_file_free(file);
-    if (io) lib3ds_io_free(io);
-    delete stream;
     return *why == nullptr;
 }
 

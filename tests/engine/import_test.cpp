@@ -257,3 +257,18 @@ TEST_F(ImportTest, FuzzerFindingsAreRefused) {
                   "Module: Engine\r\nScene '" + path + "' refused before reading: " + c.why + "\r\n");
     }
 }
+
+// lib3ds links keyframe nodes into a tree by recursion; this file's nodes (found
+// by the fuzzer, every id and parent sane on its own) send it round for ever and
+// overflow the stack. The engine reads no keyframes: lib3ds never sees them, and
+// the rest is read as usual (its materials; a face of its first mesh names a
+// material the fuzzer renamed, which stops the conversion with a report).
+TEST_F(ImportTest, AKeyframerLib3dsWouldLinkForEverIsNeverRead) {
+    std::string path = std::string(OV_SOURCE_DIR) + "/tests/engine/fixtures/keyframer_lib3ds_links_for_ever.3ds";
+    EXPECT_TRUE(engine->loadScene(path.c_str()));
+    EXPECT_NE(engine->findMaterial("VMtl01"), nullptr);
+    EXPECT_NE(errors.logText().find("uses undefined material"), std::string::npos) << errors.logText();
+    const char* why = nullptr;
+    EXPECT_FALSE(engine->checkScene(path.c_str(), &why));
+    EXPECT_STREQ(why, "a face uses a material the scene does not define");
+}
