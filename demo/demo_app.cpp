@@ -191,7 +191,8 @@ void DemoApp::reloadChanged() {
     }
     if (!taken.empty() && !refused) overlay.setNote("RELOADED " + taken);
     // New music or meshes: every effect made again from them, at the same second.
-    if (replay) seekTo(at);
+    if (replay || replayNeeded) seekTo(at);
+    replayNeeded = false;
 }
 
 // The new file is tried quietly first; if it does not load, the overlay says so
@@ -222,9 +223,13 @@ bool DemoApp::reloadScene(const std::string& path) {
         overlay.setNote("NOT RELOADED: " + path + " " + (why ? why : ""));
         return false;
     }
-    // The effects hold the meshes the scene is about to refill: they go first.
+    // The effects hold the meshes the scene is about to refill: they go first,
+    // and come back by the replay whether or not the load then succeeds.
     deleteEffects();
-    return engine->loadScene(path.c_str());
+    replayNeeded = true;
+    if (engine->loadScene(path.c_str())) return true;
+    overlay.setNote("NOT RELOADED: " + path + " CANNOT BE READ");
+    return false;
 }
 
 void DemoApp::deleteEffects() {

@@ -56,6 +56,7 @@ private:
     DemoOverlay overlay;
     bool showOverlay = false;
     DemoWatch watch;
+    bool replayNeeded = false;  // a reload deleted the effects: the seek makes them again
 };
 
 // How a live run starts.
