@@ -30,6 +30,18 @@ void outline(cairo_t* cr, double width) {
     cairo_stroke(cr);
 }
 
+// An ellipse centred at (x, y) with radii rx and ry, turned by angle, as a new
+// sub-path of the current path.
+void ellipse(cairo_t* cr, double x, double y, double rx, double ry, double angle = 0) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+}
+
 // A soft white gloss: an ellipse fading out from its middle.
 void gloss(cairo_t* cr, double x, double y, double rx, double ry, double angle, double alpha) {
     cairo_save(cr);
@@ -250,11 +262,7 @@ void eyes(cairo_t* cr, const FaceStyle& s) {
             outline(cr, 3.5);
             continue;
         }
-        cairo_save(cr);
-        cairo_translate(cr, ex, ey);
-        cairo_scale(cr, 8, 10);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
+        ellipse(cr, ex, ey, 8, 10);
         setColour(cr, 0xffffff);
         cairo_fill_preserve(cr);
         outline(cr, 2);
@@ -330,11 +338,7 @@ void mouth(cairo_t* cr, const FaceStyle& s) {
         outline(cr, 3);
         break;
     case FaceStyle::kSurprised:
-        cairo_save(cr);
-        cairo_translate(cr, kFx, my + 1);
-        cairo_scale(cr, 5, 7);
-        cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-        cairo_restore(cr);
+        ellipse(cr, kFx, my + 1, 5, 7);
         setColour(cr, 0x6a1a28);
         cairo_fill_preserve(cr);
         outline(cr, 3);
@@ -466,12 +470,7 @@ void heart(cairo_t* cr) {
 }
 
 void note(cairo_t* cr) {
-    cairo_save(cr);
-    cairo_translate(cr, 22, 46);
-    cairo_rotate(cr, -0.35);
-    cairo_scale(cr, 10, 7.5);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipse(cr, 22, 46, 10, 7.5, -0.35);
     cairo_new_sub_path(cr);
     cairo_rectangle(cr, 28.5, 12, 5, 34);
     cairo_new_sub_path(cr);
