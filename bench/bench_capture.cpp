@@ -45,7 +45,7 @@ struct Run {
     Clock::time_point last;
     DemoFrameStats stats;
     std::vector<float> audio;
-    unsigned long long callsBefore = 0, stateBefore = 0;
+    unsigned long long callsBefore = 0, stateBefore = 0, savedBefore = 0;
 
     static void hook(void* self) { static_cast<Run*>(self)->step(); }
     void step() {
@@ -53,10 +53,12 @@ struct Run {
 #ifdef OV_COUNT_GL
         if (frame > 0) {
             stats.add(seconds(last, now), demoCurrentScene(), static_cast<double>(ov_gl_calls - callsBefore),
-                      static_cast<double>(ov_gl_state_calls - stateBefore));
+                      static_cast<double>(ov_gl_state_calls - stateBefore),
+                      static_cast<double>(ov_state_calls_saved - savedBefore));
         }
         callsBefore = ov_gl_calls;
         stateBefore = ov_gl_state_calls;
+        savedBefore = ov_state_calls_saved;
 #else
         if (frame > 0) stats.add(seconds(last, now), demoCurrentScene());
 #endif

@@ -10,4 +10,7 @@ extern "C" {
 // lights, texture binding, environment and generation).
 extern unsigned long long ov_gl_calls;
 extern unsigned long long ov_gl_state_calls;
+// The state calls the material and light records did not send because GL
+// already held the value (counted by the benchmark's build of the engine).
+extern unsigned long long ov_state_calls_saved;
 }

@@ -33,9 +33,11 @@ std::string demoCurrentScene() {
     return scene;
 }
 
-void DemoFrameStats::add(double seconds, const std::string& scene, double glCalls, double glStateCalls) {
+void DemoFrameStats::add(double seconds, const std::string& scene, double glCalls, double glStateCalls,
+                         double saved) {
     calls.push_back(glCalls);
     stateCalls.push_back(glStateCalls);
+    savedCalls.push_back(saved);
     created.push_back(shown.empty() ? 0 : shown.back() != scene);
     times.push_back(seconds);
     shown.push_back(scene);
@@ -57,7 +59,7 @@ std::vector<DemoFrameStats::SceneFigures> DemoFrameStats::scenes() const {
     std::vector<SceneFigures> out;
     for (const std::string& name : demoSceneNames()) {
         std::vector<double> t;
-        double spike = 0, callSum = 0, stateSum = 0;
+        double spike = 0, callSum = 0, stateSum = 0, savedSum = 0;
         bool counted = true;
         for (size_t i = 0; i < times.size(); ++i) {
             if (shown[i] != name) continue;
@@ -65,6 +67,7 @@ std::vector<DemoFrameStats::SceneFigures> DemoFrameStats::scenes() const {
             counted = counted && calls[i] >= 0;
             callSum += calls[i];
             stateSum += stateCalls[i];
+            savedSum += savedCalls[i];
             bool nearCreate = false;
             for (size_t j = i >= 3 ? i - 3 : 0; j <= i; ++j) nearCreate = nearCreate || created[j];
             if (nearCreate) spike = std::max(spike, times[i]);
@@ -72,7 +75,7 @@ std::vector<DemoFrameStats::SceneFigures> DemoFrameStats::scenes() const {
         if (t.empty()) continue;
         double n = static_cast<double>(t.size());
         out.push_back({name, t.size(), percentile(t, 0.5), percentile(t, 0.99), percentile(t, 1.0), spike,
-                       counted ? callSum / n : -1, counted ? stateSum / n : -1});
+                       counted ? callSum / n : -1, counted ? stateSum / n : -1, counted ? savedSum / n : -1});
     }
     return out;
 }
@@ -86,6 +89,7 @@ nlohmann::ordered_json sceneObject(const std::vector<DemoFrameStats::SceneFigure
         if (s.glCalls >= 0) {
             out[s.name]["gl_calls_per_frame"] = s.glCalls;
             out[s.name]["gl_state_calls_per_frame"] = s.glStateCalls;
+            if (s.savedCalls >= 0) out[s.name]["gl_state_calls_saved_per_frame"] = s.savedCalls;
         }
     }
     return out;
@@ -108,13 +112,16 @@ std::string DemoFrameStats::toJson() const {
 
 std::string DemoFrameStats::table() const {
     std::string out;
-    char line[160];
+    char line[200];
     std::snprintf(line, sizeof line, "  %-8s %7s %8s %8s %8s %10s %18s %9s\n", "scene", "frames", "median", "p99",
                   "max", "at create", "", "GL calls");
     out += line;
     for (const SceneFigures& s : scenes()) {
-        char calls[48] = "";
-        if (s.glCalls >= 0) std::snprintf(calls, sizeof calls, " %7.0f (%.0f state)", s.glCalls, s.glStateCalls);
+        char calls[64] = "";
+        if (s.glCalls >= 0) {
+            std::snprintf(calls, sizeof calls, " %7.0f (%.0f state, %.0f saved)", s.glCalls, s.glStateCalls,
+                          std::max(0.0, s.savedCalls));
+        }
         std::snprintf(line, sizeof line, "  %-8s %7zu %6.2fms %6.2fms %6.2fms %6.2fms (%4.1fx median)%s\n",
                       s.name.c_str(), s.frames, s.median * 1000, s.p99 * 1000, s.max * 1000, s.create * 1000,
                       s.median > 0 ? s.create / s.median : 0.0, calls);

@@ -19,8 +19,10 @@ public:
     // A frame that missed its refresh took longer than one and a half periods.
     explicit DemoFrameStats(double refreshHz = 60) : refreshHz(refreshHz > 0 ? refreshHz : 60) {}
     // One frame of that many seconds, showing scene; with the GL calls it made
-    // (all, and those setting recorded state) where they were counted.
-    void add(double seconds, const std::string& scene, double glCalls = -1, double glStateCalls = -1);
+    // (all, and those setting recorded state) and the state calls the records
+    // saved, where they were counted.
+    void add(double seconds, const std::string& scene, double glCalls = -1, double glStateCalls = -1,
+             double savedCalls = -1);
     // A frame drawn now: the time since the previous call, against the scene on
     // screen (the first call only starts the clock).
     void frameDrawn();
@@ -46,7 +48,7 @@ public:
         std::string name;
         size_t frames;
         double median, p99, max, create;  // seconds
-        double glCalls, glStateCalls;      // per frame; negative when not counted
+        double glCalls, glStateCalls, savedCalls;  // per frame; negative when not counted
     };
     std::vector<SceneFigures> scenes() const;
 
@@ -55,7 +57,7 @@ private:
     std::vector<double> times;
     std::vector<std::string> shown;
     std::vector<char> created;  // a new scene began with this frame
-    std::vector<double> calls, stateCalls;
+    std::vector<double> calls, stateCalls, savedCalls;
     std::chrono::steady_clock::time_point last{};
     bool started = false;
 };

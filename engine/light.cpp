@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "engine/engine_local.h"
+#include "engine/state_stats.h"
 
 namespace {
 // One record per GL light of the values last sent to it, sized by the first light.
@@ -50,7 +51,10 @@ OvLight::~OvLight() { disable(); }
 void OvLight::sendColour(const float* colour, GLenum which) {
     OvLightState& sent = gTable.sent[index];
     float* record = which == GL_AMBIENT ? sent.ambient : which == GL_DIFFUSE ? sent.diffuse : sent.specular;
-    if (!differs4(colour, record)) return;
+    if (!differs4(colour, record)) {
+        OV_STATE_SAVED();
+        return;
+    }
     glLightfv(GL_LIGHT0 + index, which, colour);
     for (int i = 0; i < 4; ++i) record[i] = colour[i];
 }

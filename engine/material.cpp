@@ -3,6 +3,13 @@
 #include "core/error.h"
 #include "display/display.h"
 #include "engine/engine_local.h"
+#include "engine/state_stats.h"
+
+#ifdef OV_STATE_STATS
+extern "C" {
+unsigned long long ov_state_calls_saved = 0;
+}
+#endif
 
 namespace {
 // The state last applied by any material, for the whole program.
@@ -71,29 +78,42 @@ void OvMaterial::apply() {
         if (state.cullFace != r.cullFace) {
             glCullFace(state.cullFace);
             r.cullFace = state.cullFace;
+        } else {
+            OV_STATE_SAVED();
         }
     }
     if (state.cullingEnabled != r.cullingEnabled) {
         enableIf(GL_CULL_FACE, state.cullingEnabled);
         r.cullingEnabled = state.cullingEnabled;
+    } else {
+        OV_STATE_SAVED();
     }
     if (state.lightingEnabled != r.lightingEnabled) {
         enableIf(GL_LIGHTING, state.lightingEnabled);
         r.lightingEnabled = state.lightingEnabled;
+    } else {
+        OV_STATE_SAVED();
     }
     if (state.blendingEnabled != r.blendingEnabled) {
         enableIf(GL_BLEND, state.blendingEnabled);
         r.blendingEnabled = state.blendingEnabled;
+    } else {
+        OV_STATE_SAVED();
     }
-    if (state.blendingEnabled &&
-        (state.blendSource != r.blendSource || state.blendDestination != r.blendDestination)) {
-        glBlendFunc(state.blendSource, state.blendDestination);
-        r.blendSource = state.blendSource;
-        r.blendDestination = state.blendDestination;
+    if (state.blendingEnabled) {
+        if (state.blendSource != r.blendSource || state.blendDestination != r.blendDestination) {
+            glBlendFunc(state.blendSource, state.blendDestination);
+            r.blendSource = state.blendSource;
+            r.blendDestination = state.blendDestination;
+        } else {
+            OV_STATE_SAVED();
+        }
     }
     if (state.shadeModel != r.shadeModel) {
         glShadeModel(state.shadeModel);
         r.shadeModel = state.shadeModel;
+    } else {
+        OV_STATE_SAVED();
     }
 
     // Depth: the test is on exactly when the material tests or writes depth;
@@ -102,16 +122,22 @@ void OvMaterial::apply() {
     if (depthOn != gDepth.test) {
         enableIf(GL_DEPTH_TEST, depthOn);
         gDepth.test = depthOn;
+    } else {
+        OV_STATE_SAVED();
     }
     if (depthOn) {
         if (state.depthWriteEnabled != gDepth.mask) {
             glDepthMask(state.depthWriteEnabled ? GL_TRUE : GL_FALSE);
             gDepth.mask = state.depthWriteEnabled;
+        } else {
+            OV_STATE_SAVED();
         }
         GLenum function = state.depthTestEnabled ? state.depthFunction : GL_ALWAYS;
         if (function != gDepth.function) {
             glDepthFunc(function);
             gDepth.function = function;
+        } else {
+            OV_STATE_SAVED();
         }
     }
     r.depthTestEnabled = state.depthTestEnabled;
@@ -122,19 +148,26 @@ void OvMaterial::apply() {
         if (differs4(state.ambient, r.ambient)) {
             glMaterialfv(face, GL_AMBIENT, state.ambient);
             copy4(r.ambient, state.ambient);
+        } else {
+            OV_STATE_SAVED();
         }
         if (differs4(state.diffuse, r.diffuse)) {
             glMaterialfv(face, GL_DIFFUSE, state.diffuse);
             copy4(r.diffuse, state.diffuse);
+        } else {
+            OV_STATE_SAVED();
         }
         if (differs4(state.specular, r.specular)) {
             glMaterialfv(face, GL_SPECULAR, state.specular);
             copy4(r.specular, state.specular);
+        } else {
+            OV_STATE_SAVED();
         }
     }
 
     if (state.textureName.getText()) {
         if (!r.textureName.getText()) glEnable(GL_TEXTURE_2D);
+        else OV_STATE_SAVED();
         IOvTexture* texture = engine->getDisplay()->findTextureByHash(state.textureNameHash);
         if (!texture) {
             getError()->report("Engine", "Unable to find texture '%s' for material '%s'.", state.textureName.getText(),
@@ -148,12 +181,16 @@ void OvMaterial::apply() {
             if (state.texGenEnabled[i] != r.texGenEnabled[i]) {
                 enableIf(GL_TEXTURE_GEN_S + i, state.texGenEnabled[i]);
                 r.texGenEnabled[i] = state.texGenEnabled[i];
+            } else {
+                OV_STATE_SAVED();
             }
             if (!state.texGenEnabled[i]) continue;
             GLenum coordinate = GL_S + i;
             if (state.texGenMode[i] != r.texGenMode[i]) {
                 glTexGeni(coordinate, GL_TEXTURE_GEN_MODE, static_cast<GLint>(state.texGenMode[i]));
                 r.texGenMode[i] = state.texGenMode[i];
+            } else {
+                OV_STATE_SAVED();
             }
             if (state.texGenMode[i] == GL_OBJECT_LINEAR && differs4(state.objectPlane[i], r.objectPlane[i])) {
                 glTexGenfv(coordinate, GL_OBJECT_PLANE, state.objectPlane[i]);
@@ -166,14 +203,20 @@ void OvMaterial::apply() {
         if (state.textureMode != r.textureMode) {
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLint>(state.textureMode));
             r.textureMode = state.textureMode;
+        } else {
+            OV_STATE_SAVED();
         }
         if (differs4(state.textureColor, r.textureColor)) {
             glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, state.textureColor);
             copy4(r.textureColor, state.textureColor);
+        } else {
+            OV_STATE_SAVED();
         }
     } else if (r.textureName.getText()) {
         glDisable(GL_TEXTURE_2D);
         r.textureName.clear();
         r.textureNameHash = 0;
+    } else {
+        OV_STATE_SAVED();
     }
 }
