@@ -207,11 +207,11 @@ void hair(cairo_t* cr, const FaceStyle& s) {
     case FaceStyle::kBob:
         // Down to the jaw on both sides, a straight fringe across the brow.
         cairo_move_to(cr, kFx - kFr - 6, kFy + 22);
-        cairo_curve_to(cr, kFx - kFr - 12, kFy - 40, kFx + kFr + 12, kFy - 40, kFx + kFr + 6, kFy + 22);
+        cairo_curve_to(cr, kFx - kFr - 14, kFy - 80, kFx + kFr + 14, kFy - 80, kFx + kFr + 6, kFy + 22);
         cairo_line_to(cr, kFx + kFr - 8, kFy + 22);
-        cairo_curve_to(cr, kFx + kFr - 4, kFy - 2, kFx + 30, kFy - 14, kFx + 20, kFy - 16);
-        cairo_line_to(cr, kFx - 24, kFy - 16);
-        cairo_curve_to(cr, kFx - 32, kFy - 12, kFx - kFr + 4, kFy - 2, kFx - kFr + 8, kFy + 22);
+        cairo_curve_to(cr, kFx + kFr - 4, kFy - 4, kFx + 30, kFy - 20, kFx + 20, kFy - 22);
+        cairo_line_to(cr, kFx - 24, kFy - 22);
+        cairo_curve_to(cr, kFx - 32, kFy - 18, kFx - kFr + 4, kFy - 4, kFx - kFr + 8, kFy + 22);
         cairo_close_path(cr);
         fillVertical(cr, kFy - kFr - 8, kFy + 22, light, dark);
         outline(cr, 2.5);
