@@ -126,9 +126,9 @@ int main(int argc, char** argv) {
         getSystem()->closeDisplay();
         getSystem()->closeMusic();
 
-        double fps = run.stats.frames() / total;
+        double fps = run.stats.frameCount() / total;
         std::printf("\n%ux%u: %zu frames in %.1f s: %.0f frames/s (real time needs 60); load %.2f s\n", w, h,
-                    run.stats.frames(), total, fps, load);
+                    run.stats.frameCount(), total, fps, load);
         std::printf("  empty frame (clear + end): %.2f ms; the demo's median frame is %.1f x that\n", floor * 1000,
                     run.stats.medianOfAll() / floor);
         std::fputs(run.stats.table().c_str(), stdout);

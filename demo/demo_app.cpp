@@ -60,11 +60,6 @@ bool loadImages(const ImageSet& set) {
     return true;
 }
 
-bool endsWith(const std::string& text, const char* tail) {
-    size_t n = std::strlen(tail);
-    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
-}
-
 template <class T> bool registerType(IOvEffect* effects, const char* name, std::initializer_list<const char*> attributes) {
     OvEffectTemplate<T>* type = new OvEffectTemplate<T>(name);
     if (!effects->registerType(type)) {
@@ -165,34 +160,34 @@ void DemoApp::setDeveloper(bool on) {
     developer = on;
     if (!on) return;
     watch = DemoWatch();
-    watch.add(kMusicPath);
+    watch.add(kMusicPath, DemoWatch::MUSIC);
     for (const ImageSet& set : kImages) {
-        for (unsigned i = 0; i < set.count; ++i) watch.add(imagePath(set, i));
+        for (unsigned i = 0; i < set.count; ++i) watch.add(imagePath(set, i), DemoWatch::IMAGE);
     }
-    for (const char* scene : kScenes) watch.add(scene);
+    for (const char* scene : kScenes) watch.add(scene, DemoWatch::SCENE);
 }
 
 void DemoApp::reloadChanged() {
-    std::vector<std::string> paths = watch.changed();
-    if (paths.empty()) return;
+    std::vector<DemoWatch::File> files = watch.changed();
+    if (files.empty()) return;
     double at = seek.isActive() ? seek.target() : getSystem()->getTime();
     bool replay = false, refused = false;
     std::string taken;
-    for (const std::string& path : paths) {
+    for (const DemoWatch::File& file : files) {
         // A refusal's note stays: what loaded shows on the screen anyway.
-        bool ok = endsWith(path, ".png") ? reloadImage(path) : endsWith(path, ".3ds") ? reloadScene(path)
-                                                                                       : reloadMusic(path);
+        bool ok = file.kind == DemoWatch::IMAGE   ? reloadImage(file.path)
+                  : file.kind == DemoWatch::SCENE ? reloadScene(file.path)
+                                                  : reloadMusic(file.path);
         if (!ok) {
             showOverlay = refused = true;
             continue;
         }
-        replay = replay || !endsWith(path, ".png");
-        taken += (taken.empty() ? "" : " ") + path;
+        replay = replay || file.kind != DemoWatch::IMAGE;
+        taken += (taken.empty() ? "" : " ") + file.path;
     }
     if (!taken.empty() && !refused) overlay.setNote("RELOADED " + taken);
     // New music or meshes: every effect made again from them, at the same second.
-    if (replay || replayNeeded) seekTo(at);
-    replayNeeded = false;
+    if (replay) seekTo(at);
 }
 
 // The new file is tried quietly first; if it does not load, the overlay says so
@@ -223,22 +218,11 @@ bool DemoApp::reloadScene(const std::string& path) {
         overlay.setNote("NOT RELOADED: " + path + " " + (why ? why : ""));
         return false;
     }
-    // The effects hold the meshes the scene is about to refill: they go first,
-    // and come back by the replay whether or not the load then succeeds.
-    deleteEffects();
-    replayNeeded = true;
+    // The meshes are refilled in place; the replay that follows makes every
+    // effect again from them before anything is drawn or updated.
     if (engine->loadScene(path.c_str())) return true;
     overlay.setNote("NOT RELOADED: " + path + " CANNOT BE READ");
     return false;
-}
-
-void DemoApp::deleteEffects() {
-    IOvEffect* effects = getSystem()->getEffect();
-    for (const DemoCue& cue : demoScore()) {
-        if (cue.kind != OV_EVENT_CREATE) continue;
-        if (OvEffectObject* e = effects->findEffect(cue.effect)) delete e;
-    }
-    if (OvEffectObject* super = effects->findEffect("super")) delete super;
 }
 
 void DemoApp::seekTo(double seconds) {
@@ -248,7 +232,11 @@ void DemoApp::seekTo(double seconds) {
     seconds = std::max(0.0, std::min(seconds, static_cast<double>(length) - 0.5));
     // The state of a fresh start: no effect but a new background, the random
     // numbers the capture tool starts with, the music from its first row.
-    deleteEffects();
+    for (const DemoCue& cue : demoScore()) {
+        if (cue.kind != OV_EVENT_CREATE) continue;
+        if (OvEffectObject* e = effects->findEffect(cue.effect)) delete e;
+    }
+    if (OvEffectObject* super = effects->findEffect("super")) delete super;
     std::srand(1);
     effects->createEffect("super", "super", 0);
     system->resume();

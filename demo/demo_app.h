@@ -46,8 +46,6 @@ private:
     bool reloadMusic(const std::string& path);
     bool reloadImage(const std::string& path);
     bool reloadScene(const std::string& path);
-    // Every effect of the score and the background, gone.
-    void deleteEffects();
 
     bool drawing = true;
     bool developer = false;
@@ -56,7 +54,6 @@ private:
     DemoOverlay overlay;
     bool showOverlay = false;
     DemoWatch watch;
-    bool replayNeeded = false;  // a reload deleted the effects: the seek makes them again
 };
 
 // How a live run starts.

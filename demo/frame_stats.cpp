@@ -23,24 +23,19 @@ const std::vector<std::string>& demoSceneNames() {
     return names;
 }
 
-std::string demoCurrentScene() {
-    std::string scene = "black";
+size_t demoCurrentScene() {
+    size_t scene = 0;
     IOvEffect* effects = getSystem() ? getSystem()->getEffect() : nullptr;
     if (!effects) return scene;
     for (size_t i = 1; i < demoSceneNames().size(); ++i) {
-        if (effects->findEffect(demoSceneNames()[i].c_str())) scene = demoSceneNames()[i];
+        if (effects->findEffect(demoSceneNames()[i].c_str())) scene = i;
     }
     return scene;
 }
 
-void DemoFrameStats::add(double seconds, const std::string& scene, double glCalls, double glStateCalls,
-                         double saved) {
-    calls.push_back(glCalls);
-    stateCalls.push_back(glStateCalls);
-    savedCalls.push_back(saved);
-    created.push_back(shown.empty() ? 0 : shown.back() != scene);
-    times.push_back(seconds);
-    shown.push_back(scene);
+void DemoFrameStats::add(double seconds, size_t scene, double glCalls, double glStateCalls, double saved) {
+    bool created = !frames.empty() && frames.back().scene != scene;
+    frames.push_back({seconds, scene, created, glCalls, glStateCalls, saved});
 }
 
 void DemoFrameStats::frameDrawn() {
@@ -52,30 +47,33 @@ void DemoFrameStats::frameDrawn() {
 
 size_t DemoFrameStats::missed() const {
     double limit = 1.5 / refreshHz;
-    return static_cast<size_t>(std::count_if(times.begin(), times.end(), [limit](double t) { return t > limit; }));
+    return static_cast<size_t>(
+        std::count_if(frames.begin(), frames.end(), [limit](const Frame& f) { return f.seconds > limit; }));
 }
 
 std::vector<DemoFrameStats::SceneFigures> DemoFrameStats::scenes() const {
     std::vector<SceneFigures> out;
-    for (const std::string& name : demoSceneNames()) {
+    for (size_t scene = 0; scene < demoSceneNames().size(); ++scene) {
         std::vector<double> t;
         double spike = 0, callSum = 0, stateSum = 0, savedSum = 0;
         bool counted = true;
-        for (size_t i = 0; i < times.size(); ++i) {
-            if (shown[i] != name) continue;
-            t.push_back(times[i]);
-            counted = counted && calls[i] >= 0;
-            callSum += calls[i];
-            stateSum += stateCalls[i];
-            savedSum += savedCalls[i];
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Frame& f = frames[i];
+            if (f.scene != scene) continue;
+            t.push_back(f.seconds);
+            counted = counted && f.calls >= 0;
+            callSum += f.calls;
+            stateSum += f.stateCalls;
+            savedSum += f.savedCalls;
             bool nearCreate = false;
-            for (size_t j = i >= 3 ? i - 3 : 0; j <= i; ++j) nearCreate = nearCreate || created[j];
-            if (nearCreate) spike = std::max(spike, times[i]);
+            for (size_t j = i >= 3 ? i - 3 : 0; j <= i; ++j) nearCreate = nearCreate || frames[j].created;
+            if (nearCreate) spike = std::max(spike, f.seconds);
         }
         if (t.empty()) continue;
         double n = static_cast<double>(t.size());
-        out.push_back({name, t.size(), percentile(t, 0.5), percentile(t, 0.99), percentile(t, 1.0), spike,
-                       counted ? callSum / n : -1, counted ? stateSum / n : -1, counted ? savedSum / n : -1});
+        out.push_back({demoSceneNames()[scene], t.size(), percentile(t, 0.5), percentile(t, 0.99),
+                       percentile(t, 1.0), spike, counted ? callSum / n : -1, counted ? stateSum / n : -1,
+                       counted ? savedSum / n : -1});
     }
     return out;
 }
@@ -96,14 +94,19 @@ nlohmann::ordered_json sceneObject(const std::vector<DemoFrameStats::SceneFigure
 }
 }  // namespace
 
-double DemoFrameStats::medianOfAll() const { return percentile(times, 0.5); }
+double DemoFrameStats::medianOfAll() const {
+    std::vector<double> t;
+    for (const Frame& f : frames) t.push_back(f.seconds);
+    return percentile(t, 0.5);
+}
 
 std::string DemoFrameStats::scenesJson() const { return sceneObject(scenes()).dump(); }
 
 std::string DemoFrameStats::toJson() const {
     nlohmann::ordered_json root;
-    root["frames"] = times.size();
-    root["seconds"] = std::accumulate(times.begin(), times.end(), 0.0);
+    root["frames"] = frames.size();
+    root["seconds"] = std::accumulate(frames.begin(), frames.end(), 0.0,
+                                      [](double sum, const Frame& f) { return sum + f.seconds; });
     root["missed"] = missed();
     root["refresh_hz"] = refreshHz;
     root["scenes"] = sceneObject(scenes());

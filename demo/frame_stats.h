@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-// The scene on screen: the last of the score's effects that is alive, in the
-// order they first appear, or "black" before the first.
-std::string demoCurrentScene();
+// The scene on screen, as its index in demoSceneNames(): the last of the score's
+// effects that is alive, in the order they first appear, or "black" (0) before
+// the first.
+size_t demoCurrentScene();
 // Every scene name in that order, "black" first.
 const std::vector<std::string>& demoSceneNames();
 
@@ -21,8 +22,7 @@ public:
     // One frame of that many seconds, showing scene; with the GL calls it made
     // (all, and those setting recorded state) and the state calls the records
     // saved, where they were counted.
-    void add(double seconds, const std::string& scene, double glCalls = -1, double glStateCalls = -1,
-             double savedCalls = -1);
+    void add(double seconds, size_t scene, double glCalls = -1, double glStateCalls = -1, double savedCalls = -1);
     // A frame drawn now: the time since the previous call, against the scene on
     // screen (the first call only starts the clock).
     void frameDrawn();
@@ -30,7 +30,7 @@ public:
     void setRefresh(double hz) {
         if (hz > 0) refreshHz = hz;
     }
-    size_t frames() const { return times.size(); }
+    size_t frameCount() const { return frames.size(); }
     size_t missed() const;
     double refresh() const { return refreshHz; }
     // The whole record as JSON: frames, seconds (from the first frame drawn to
@@ -54,10 +54,13 @@ public:
 
 private:
     double refreshHz;
-    std::vector<double> times;
-    std::vector<std::string> shown;
-    std::vector<char> created;  // a new scene began with this frame
-    std::vector<double> calls, stateCalls, savedCalls;
+    struct Frame {
+        double seconds;
+        size_t scene;  // in demoSceneNames()
+        bool created;  // a new scene began with this frame
+        double calls, stateCalls, savedCalls;
+    };
+    std::vector<Frame> frames;
     std::chrono::steady_clock::time_point last{};
     bool started = false;
 };

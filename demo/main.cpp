@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     run.stats = options.stats.empty() ? nullptr : &stats;
     run.developer = options.developer;
     int result = runDemo(run);
-    if (!options.stats.empty() && stats.frames() > 0 && !writeStats(options.stats, stats)) result = -1;
+    if (!options.stats.empty() && stats.frameCount() > 0 && !writeStats(options.stats, stats)) result = -1;
     // A run that showed the user an error did not go well, however it ended.
     if (result == 0 && getError()->getReportCount() > 0) result = -1;
     // Storage failures are only logged: say where the log is when the run failed.

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 namespace {
-// Time and size folded into one number; -1 for a file that cannot be seen.
 long long fileStamp(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return -1;
@@ -11,10 +10,10 @@ long long fileStamp(const std::string& path) {
 }
 }  // namespace
 
-void DemoWatch::add(const std::string& path) { files.push_back(File{path, fileStamp(path)}); }
+void DemoWatch::add(const std::string& path, Kind kind) { files.push_back(File{path, kind, fileStamp(path)}); }
 
-std::vector<std::string> DemoWatch::changed() {
-    std::vector<std::string> result;
+std::vector<DemoWatch::File> DemoWatch::changed() {
+    std::vector<File> result;
     auto now = std::chrono::steady_clock::now();
     if (now - lastLook < std::chrono::seconds(1)) return result;
     lastLook = now;
@@ -22,7 +21,7 @@ std::vector<std::string> DemoWatch::changed() {
         long long stamp = fileStamp(file.path);
         if (stamp == file.stamp) continue;
         file.stamp = stamp;
-        result.push_back(file.path);
+        result.push_back(file);
     }
     return result;
 }

@@ -1,5 +1,6 @@
-// The files a demo maker edits while the demo runs (--dev): each one's
-// modification time and size as last seen, looked at no more than once a second.
+// The files a demo maker edits while the demo runs (--dev): each one's kind and
+// its modification time and size as last seen, looked at no more than once a
+// second.
 #pragma once
 
 #include <chrono>
@@ -8,18 +9,20 @@
 
 class DemoWatch {
 public:
+    enum Kind { MUSIC, IMAGE, SCENE };
+    struct File {
+        std::string path;
+        Kind kind;
+        long long stamp;  // time and size folded into one number; -1: cannot be seen
+    };
     // Starts watching the file as it is now.
-    void add(const std::string& path);
+    void add(const std::string& path, Kind kind);
     // The files whose time or size changed since they were last seen (a file
     // that went away counts once, and again when it is back); none when less than
     // a second passed since the last look.
-    std::vector<std::string> changed();
+    std::vector<File> changed();
 
 private:
-    struct File {
-        std::string path;
-        long long stamp;
-    };
     std::vector<File> files;
     std::chrono::steady_clock::time_point lastLook{};
 };

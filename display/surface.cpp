@@ -22,11 +22,6 @@ void readFromStream(png_structp png, png_bytep data, png_size_t length) {
 const char* fileOf(const char* name) { return name && *name ? name : ""; }
 const char* colonAfter(const char* name) { return name && *name ? ": " : ""; }
 
-void reportPngError(const char* name, const char* message) {
-    getError()->report(kModule, "libpng reported an error.%s%s%s%s", "\r\n", fileOf(name), colonAfter(name),
-                       message ? message : "");
-}
-
 // What libpng's handlers see: the image's name, and whether its faults are
 // reported (a load) or only kept (a quiet try, which keeps the first message).
 struct PngOrigin {
@@ -35,14 +30,19 @@ struct PngOrigin {
     char message[128];
 };
 
-// Reports once (or keeps the message), then ends the decoding at the recovery point.
-void onPngError(png_structp png, png_const_charp message) {
-    PngOrigin* origin = static_cast<PngOrigin*>(png_get_error_ptr(png));
+// A fault of the image: reported, or kept when the try is quiet.
+void fault(PngOrigin* origin, const char* message) {
     if (origin->quiet) {
         std::snprintf(origin->message, sizeof origin->message, "%s", message ? message : "libpng error");
     } else {
-        reportPngError(origin->name, message);
+        getError()->report(kModule, "libpng reported an error.%s%s%s%s", "\r\n", fileOf(origin->name),
+                           colonAfter(origin->name), message ? message : "");
     }
+}
+
+// Reports once (or keeps the message), then ends the decoding at the recovery point.
+void onPngError(png_structp png, png_const_charp message) {
+    fault(static_cast<PngOrigin*>(png_get_error_ptr(png)), message);
     png_longjmp(png, 1);
 }
 
@@ -72,7 +72,14 @@ GLenum formatOfColorType(int colorType) {
 }
 
 // Decodes the image; no C++ object lives across the long jump.
+// The image from the stream's position, its signature first; null after one
+// fault (reported or kept as the origin says).
 OvSurface* decodePng(IOvStream* stream, PngOrigin* origin) {
+    png_byte signature[8];
+    if (stream->read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        fault(origin, "Not a PNG file");
+        return nullptr;
+    }
     const char* name = origin->name;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, origin, onPngError, onPngWarning);
     if (!png) return nullptr;
@@ -169,11 +176,6 @@ OvSurface::OvSurface(unsigned width_, unsigned height_, GLenum type_, GLenum for
 OvSurface::~OvSurface() = default;
 
 IOvSurface* OvDisplay::loadSurfaceFromStream(IOvStream* stream, const char* name) {
-    png_byte signature[8];
-    if (stream->read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-        reportPngError(name, "Not a PNG file");
-        return nullptr;
-    }
     PngOrigin origin{name, false, {}};
     OvSurface* surface = decodePng(stream, &origin);
     if (surface) surfaces.insertFirst(surface);
@@ -181,11 +183,6 @@ IOvSurface* OvDisplay::loadSurfaceFromStream(IOvStream* stream, const char* name
 }
 
 IOvSurface* decodePngQuietly(IOvStream* stream, const char** why) {
-    png_byte signature[8];
-    if (stream->read(signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
-        *why = "is no PNG file";
-        return nullptr;
-    }
     // The message outlives the call: a reload is tried on one thread at a time.
     static PngOrigin origin;
     origin = PngOrigin{nullptr, true, {}};

@@ -110,9 +110,6 @@ IOvTexture* OvDisplay::createTexture(IOvSurface* surface, GLint internalFormat, 
         }
     }
 
-    if (surface->getWidth() == 0 || surface->getHeight() == 0 || W == 0 || H == 0) {
-        return reportLoadError(GLU_INVALID_VALUE);
-    }
     GLuint id = 0;
     glGenTextures(1, &id);
     OvTexture* texture = new OvTexture(id, W, H, internalFormat, flags, name);

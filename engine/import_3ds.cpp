@@ -71,13 +71,17 @@ size_t ioRead(void* self, void* buffer, size_t size) {
 
 size_t ioWrite(void*, const void*, size_t) { return 0; }
 
+// Materials a 3DS file names that the engine never makes: faces that use them
+// stop the conversion.
+bool isSkippedMaterial(const char* name) { return strcasecmp(name, "default") == 0 || strcasecmp(name, "_hole_") == 0; }
+
 // Reads the bytes (already checked) into a new lib3ds file; null when lib3ds
 // cannot read them. The keyframer is hidden from lib3ds first: the engine uses
 // none of it, and lib3ds links its nodes by recursion that a crafted file can
 // make endless.
-Lib3dsFile* readChecked(std::vector<unsigned char>& bytes) {
-    hide3dsKeyframer(bytes.data(), bytes.size());
-    MemoryFile memory{bytes.data(), bytes.size()};
+Lib3dsFile* readChecked(unsigned char* data, size_t size) {
+    hide3dsKeyframer(data, size);
+    MemoryFile memory{data, size};
     Lib3dsIo* io = lib3ds_io_new(&memory, ioError, ioSeek, ioTell, ioRead, ioWrite);
     if (!io) return nullptr;
     Lib3dsFile* file = lib3ds_file_new();
@@ -121,7 +125,7 @@ bool OvEngine::importScene(IOvStream* stream) {
         else getError()->log(kModule, "Scene refused before reading: %s", why);
     }
 
-    Lib3dsFile* file = safe ? readChecked(bytes) : nullptr;
+    Lib3dsFile* file = safe ? readChecked(bytes.data(), bytes.size()) : nullptr;
     if (file) {
         convertScene(file);
         lib3ds_file_free(file);
@@ -132,20 +136,18 @@ bool OvEngine::importScene(IOvStream* stream) {
 bool OvEngine::checkScene(const char* path, const char** why) {
     const char* unused = nullptr;
     if (!why) why = &unused;
-    IOvStream* stream = getStorage()->readFile(path);
-    if (!stream) {
+    OvByteBuffer bytes;
+    if (!getStorage()->loadFile(path, bytes)) {
         *why = "cannot be read";
         return false;
     }
-    std::vector<unsigned char> bytes(stream->getSize());
-    bytes.resize(bytes.empty() ? 0 : stream->read(bytes.data(), static_cast<unsigned>(bytes.size())));
-    delete stream;
     const char* refused = nullptr;
-    if (bytes.empty() || !check3dsChunks(bytes.data(), bytes.size(), &refused)) {
+    bool safe = bytes.size != 0 && check3dsChunks(bytes.data, bytes.size, &refused);
+    Lib3dsFile* file = safe ? readChecked(bytes.data, bytes.size) : nullptr;
+    if (!safe) {
         *why = refused ? refused : "is no 3DS scene";
         return false;
     }
-    Lib3dsFile* file = readChecked(bytes);
     bool read = file != nullptr;
     *why = read ? nullptr : "is no 3DS scene lib3ds can read";
     // What the conversion would stop at: texels for some points only, a face
@@ -157,7 +159,8 @@ bool OvEngine::checkScene(const char* path, const char** why) {
             for (int c = 0; c < 3; ++c) {
                 if (face.points[c] >= m->points) *why = "a face uses a point its mesh does not have";
             }
-            if (!lib3ds_file_material_by_name(file, face.material) && !findMaterial(face.material)) {
+            bool inFile = lib3ds_file_material_by_name(file, face.material) && !isSkippedMaterial(face.material);
+            if (!inFile && !findMaterial(face.material)) {
                 *why = "a face uses a material the scene does not define";
             }
         }
@@ -169,7 +172,7 @@ bool OvEngine::checkScene(const char* path, const char** why) {
 bool OvEngine::convertScene(void* opaqueFile) {
     Lib3dsFile* file = static_cast<Lib3dsFile*>(opaqueFile);
     for (Lib3dsMaterial* m = file->materials; m; m = m->next) {
-        if (strcasecmp(m->name, "default") == 0 || strcasecmp(m->name, "_hole_") == 0) continue;
+        if (isSkippedMaterial(m->name)) continue;
         IOvMaterial* material = createMaterial(m->name);
         if (!material) {
             getError()->report(kModule, "Unable to create material '%s'.", m->name);

@@ -51,10 +51,7 @@ OvLight::~OvLight() { disable(); }
 void OvLight::sendColour(const float* colour, GLenum which) {
     OvLightState& sent = gTable.sent[index];
     float* record = which == GL_AMBIENT ? sent.ambient : which == GL_DIFFUSE ? sent.diffuse : sent.specular;
-    if (!differs4(colour, record)) {
-        OV_STATE_SAVED();
-        return;
-    }
+    if (!ovMustSend(differs4(colour, record))) return;
     glLightfv(GL_LIGHT0 + index, which, colour);
     for (int i = 0; i < 4; ++i) record[i] = colour[i];
 }

@@ -75,69 +75,51 @@ void OvMaterial::apply() {
     GLenum face = GL_FRONT;
     if (state.cullingEnabled) {
         face = state.cullFace == GL_FRONT ? GL_BACK : GL_FRONT;
-        if (state.cullFace != r.cullFace) {
+        if (ovMustSend(state.cullFace != r.cullFace)) {
             glCullFace(state.cullFace);
             r.cullFace = state.cullFace;
-        } else {
-            OV_STATE_SAVED();
         }
     }
-    if (state.cullingEnabled != r.cullingEnabled) {
+    if (ovMustSend(state.cullingEnabled != r.cullingEnabled)) {
         enableIf(GL_CULL_FACE, state.cullingEnabled);
         r.cullingEnabled = state.cullingEnabled;
-    } else {
-        OV_STATE_SAVED();
     }
-    if (state.lightingEnabled != r.lightingEnabled) {
+    if (ovMustSend(state.lightingEnabled != r.lightingEnabled)) {
         enableIf(GL_LIGHTING, state.lightingEnabled);
         r.lightingEnabled = state.lightingEnabled;
-    } else {
-        OV_STATE_SAVED();
     }
-    if (state.blendingEnabled != r.blendingEnabled) {
+    if (ovMustSend(state.blendingEnabled != r.blendingEnabled)) {
         enableIf(GL_BLEND, state.blendingEnabled);
         r.blendingEnabled = state.blendingEnabled;
-    } else {
-        OV_STATE_SAVED();
     }
     if (state.blendingEnabled) {
-        if (state.blendSource != r.blendSource || state.blendDestination != r.blendDestination) {
+        if (ovMustSend(state.blendSource != r.blendSource || state.blendDestination != r.blendDestination)) {
             glBlendFunc(state.blendSource, state.blendDestination);
             r.blendSource = state.blendSource;
             r.blendDestination = state.blendDestination;
-        } else {
-            OV_STATE_SAVED();
         }
     }
-    if (state.shadeModel != r.shadeModel) {
+    if (ovMustSend(state.shadeModel != r.shadeModel)) {
         glShadeModel(state.shadeModel);
         r.shadeModel = state.shadeModel;
-    } else {
-        OV_STATE_SAVED();
     }
 
     // Depth: the test is on exactly when the material tests or writes depth;
     // writing alone passes every fragment.
     bool depthOn = state.depthTestEnabled || state.depthWriteEnabled;
-    if (depthOn != gDepth.test) {
+    if (ovMustSend(depthOn != gDepth.test)) {
         enableIf(GL_DEPTH_TEST, depthOn);
         gDepth.test = depthOn;
-    } else {
-        OV_STATE_SAVED();
     }
     if (depthOn) {
-        if (state.depthWriteEnabled != gDepth.mask) {
+        if (ovMustSend(state.depthWriteEnabled != gDepth.mask)) {
             glDepthMask(state.depthWriteEnabled ? GL_TRUE : GL_FALSE);
             gDepth.mask = state.depthWriteEnabled;
-        } else {
-            OV_STATE_SAVED();
         }
         GLenum function = state.depthTestEnabled ? state.depthFunction : GL_ALWAYS;
-        if (function != gDepth.function) {
+        if (ovMustSend(function != gDepth.function)) {
             glDepthFunc(function);
             gDepth.function = function;
-        } else {
-            OV_STATE_SAVED();
         }
     }
     r.depthTestEnabled = state.depthTestEnabled;
@@ -145,29 +127,22 @@ void OvMaterial::apply() {
     r.depthFunction = state.depthFunction;
 
     if (state.lightingEnabled) {
-        if (differs4(state.ambient, r.ambient)) {
+        if (ovMustSend(differs4(state.ambient, r.ambient))) {
             glMaterialfv(face, GL_AMBIENT, state.ambient);
             copy4(r.ambient, state.ambient);
-        } else {
-            OV_STATE_SAVED();
         }
-        if (differs4(state.diffuse, r.diffuse)) {
+        if (ovMustSend(differs4(state.diffuse, r.diffuse))) {
             glMaterialfv(face, GL_DIFFUSE, state.diffuse);
             copy4(r.diffuse, state.diffuse);
-        } else {
-            OV_STATE_SAVED();
         }
-        if (differs4(state.specular, r.specular)) {
+        if (ovMustSend(differs4(state.specular, r.specular))) {
             glMaterialfv(face, GL_SPECULAR, state.specular);
             copy4(r.specular, state.specular);
-        } else {
-            OV_STATE_SAVED();
         }
     }
 
     if (state.textureName.getText()) {
-        if (!r.textureName.getText()) glEnable(GL_TEXTURE_2D);
-        else OV_STATE_SAVED();
+        if (ovMustSend(!r.textureName.getText())) glEnable(GL_TEXTURE_2D);
         IOvTexture* texture = engine->getDisplay()->findTextureByHash(state.textureNameHash);
         if (!texture) {
             getError()->report("Engine", "Unable to find texture '%s' for material '%s'.", state.textureName.getText(),
@@ -178,19 +153,15 @@ void OvMaterial::apply() {
         r.textureName = state.textureName;
         r.textureNameHash = state.textureNameHash;
         for (int i = 0; i < 4; ++i) {
-            if (state.texGenEnabled[i] != r.texGenEnabled[i]) {
+            if (ovMustSend(state.texGenEnabled[i] != r.texGenEnabled[i])) {
                 enableIf(GL_TEXTURE_GEN_S + i, state.texGenEnabled[i]);
                 r.texGenEnabled[i] = state.texGenEnabled[i];
-            } else {
-                OV_STATE_SAVED();
             }
             if (!state.texGenEnabled[i]) continue;
             GLenum coordinate = GL_S + i;
-            if (state.texGenMode[i] != r.texGenMode[i]) {
+            if (ovMustSend(state.texGenMode[i] != r.texGenMode[i])) {
                 glTexGeni(coordinate, GL_TEXTURE_GEN_MODE, static_cast<GLint>(state.texGenMode[i]));
                 r.texGenMode[i] = state.texGenMode[i];
-            } else {
-                OV_STATE_SAVED();
             }
             if (state.texGenMode[i] == GL_OBJECT_LINEAR && differs4(state.objectPlane[i], r.objectPlane[i])) {
                 glTexGenfv(coordinate, GL_OBJECT_PLANE, state.objectPlane[i]);
@@ -200,23 +171,17 @@ void OvMaterial::apply() {
                 copy4(r.eyePlane[i], state.eyePlane[i]);
             }
         }
-        if (state.textureMode != r.textureMode) {
+        if (ovMustSend(state.textureMode != r.textureMode)) {
             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, static_cast<GLint>(state.textureMode));
             r.textureMode = state.textureMode;
-        } else {
-            OV_STATE_SAVED();
         }
-        if (differs4(state.textureColor, r.textureColor)) {
+        if (ovMustSend(differs4(state.textureColor, r.textureColor))) {
             glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, state.textureColor);
             copy4(r.textureColor, state.textureColor);
-        } else {
-            OV_STATE_SAVED();
         }
-    } else if (r.textureName.getText()) {
+    } else if (ovMustSend(r.textureName.getText() != nullptr)) {
         glDisable(GL_TEXTURE_2D);
         r.textureName.clear();
         r.textureNameHash = 0;
-    } else {
-        OV_STATE_SAVED();
     }
 }

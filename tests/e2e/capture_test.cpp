@@ -77,22 +77,7 @@ bool hasColour(const std::vector<unsigned char>& rgb, int r, int g, int b, int t
 }
 
 // Create "hyper", turn the background olive green, shake, delete "hyper", quit.
-std::vector<unsigned char> shortScore() {
-    XmSong song;
-    song.channels = 2;
-    song.patterns.emplace_back(64, 2);
-    song.orders = {0};
-    auto mark = [&](unsigned row, uint8_t signal) {
-        song.patterns[0].at(row, 1).effect = xmEffect('Z');
-        song.patterns[0].at(row, 1).parameter = signal;
-    };
-    mark(0, 9);
-    mark(8, 5);
-    mark(16, 21);
-    mark(40, 10);
-    mark(56, 0);
-    return writeXm(song);
-}
+std::vector<unsigned char> shortScore() { return writeXm(markedSong(64, 2, {{0, 9}, {8, 5}, {16, 21}, {40, 10}, {56, 0}})); }
 }  // namespace
 
 TEST(EndToEnd, AShortScoreRunsToItsQuitSignal) {

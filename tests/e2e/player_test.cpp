@@ -318,20 +318,9 @@ namespace {
 // A module of one pattern whose marks create the tesseract and quit on row 8:
 // a song of about a second.
 std::string quickSong() {
-    XmSong song;
-    song.channels = 2;
-    song.patterns.emplace_back(16, 2);
-    song.orders = {0};
-    XmInstrument click;
-    click.name = "click";
-    click.sample = {0, 8000, 0, -8000};
-    song.instruments.push_back(click);
+    XmSong song = markedSong(16, 2, {{0, 9}, {8, 0}});
     song.patterns[0].at(0, 0).note = 49;
     song.patterns[0].at(0, 0).instrument = 1;
-    song.patterns[0].at(0, 1).effect = xmEffect('Z');
-    song.patterns[0].at(0, 1).parameter = 9;
-    song.patterns[0].at(8, 1).effect = xmEffect('Z');
-    song.patterns[0].at(8, 1).parameter = 0;
     std::vector<unsigned char> bytes = writeXm(song);
     return std::string(bytes.begin(), bytes.end());
 }

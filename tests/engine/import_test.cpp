@@ -121,6 +121,9 @@ TEST_F(ImportTest, CheckSaysQuietlyWhetherAnEditedSceneWouldImportWhole) {
     strangeMaterial.meshes[0] = quadStrip("edited", {"unknown"});
     Scene knownMaterial = scene;
     knownMaterial.materials.clear();  // "m" is already loaded
+    Scene defaultMaterial = scene;  // in the file, but never made by the engine
+    defaultMaterial.materials = {material("Default")};
+    defaultMaterial.meshes[0] = quadStrip("edited", {"Default"});
     Scene someTexels = scene;
     someTexels.meshes[0].texels = {{0, 0}};
     std::string whole = readWholeFile(write(scene));
@@ -132,6 +135,8 @@ TEST_F(ImportTest, CheckSaysQuietlyWhetherAnEditedSceneWouldImportWhole) {
         {"longer", readWholeFile(write(longer, "a.3ds")), ""},
         {"material already loaded", readWholeFile(write(knownMaterial, "b.3ds")), ""},
         {"undefined material", readWholeFile(write(strangeMaterial, "c.3ds")),
+         "a face uses a material the scene does not define"},
+        {"the default material", readWholeFile(write(defaultMaterial, "e.3ds")),
          "a face uses a material the scene does not define"},
         {"texels for one point", readWholeFile(write(someTexels, "d.3ds")),
          "a mesh has texture coordinates for some points only"},

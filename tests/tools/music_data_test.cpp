@@ -40,20 +40,8 @@ namespace {
 // Checks a small module whose channel 0 sends the given (row, signal) marks;
 // rows last 0.12 s (speed 6 at 125 BPM).
 ScoreCheck checkMarks(const std::vector<std::pair<unsigned, uint8_t>>& marks) {
-    XmSong song;
-    song.channels = 1;
-    song.patterns.emplace_back(64, 1);
-    song.orders = {0};
-    XmInstrument click;
-    click.name = "click";
-    click.sample = {0, 8000, 0, -8000};
-    song.instruments.push_back(click);
-    for (auto [row, signal] : marks) {
-        song.patterns[0].at(row, 0).effect = xmEffect('Z');
-        song.patterns[0].at(row, 0).parameter = signal;
-    }
     TempDir dir;
-    std::vector<unsigned char> bytes = writeXm(song);
+    std::vector<unsigned char> bytes = writeXm(markedSong(64, 1, marks));
     dir.write("marks.xm", std::string(bytes.begin(), bytes.end()));
     ErrorCapture errors;
     createStorage(nullptr);

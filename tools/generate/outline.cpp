@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/generate/painting.h"
+
 namespace {
 float signedArea(const Contour& c) {
     float a = 0;
@@ -34,9 +36,7 @@ std::vector<Contour> glyphOutline(char c, float capHeight, float tolerance) {
     // typeface's own and the same on every machine with the same font file.
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(surface);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_t* options = unhintedFontOptions();
     cairo_set_font_options(cr, options);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     const double em = 1000;

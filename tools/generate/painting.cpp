@@ -46,6 +46,14 @@ bool Painting::savePng(const std::string& path) const {
     return writePngFile(path, image);
 }
 
+cairo_font_options_t* unhintedFontOptions() {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    return options;
+}
+
 void setColour(cairo_t* cr, unsigned hex, double alpha) {
     cairo_set_source_rgba(cr, ((hex >> 16) & 255) / 255.0, ((hex >> 8) & 255) / 255.0, (hex & 255) / 255.0, alpha);
 }
@@ -79,10 +87,7 @@ namespace {
 // A layout of the line in the style, unhinted, for the context.
 PangoLayout* layoutFor(cairo_t* cr, const std::string& line, const TextStyle& style) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_t* options = unhintedFontOptions();
     pango_cairo_context_set_font_options(pango_layout_get_context(layout), options);
     pango_layout_context_changed(layout);
     cairo_font_options_destroy(options);

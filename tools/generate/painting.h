@@ -26,6 +26,11 @@ private:
     cairo_t* context;
 };
 
+// Font options that make type the same on every machine with the same font
+// files: no hinting, unhinted metrics, greyscale anti-aliasing. The caller owns
+// them (cairo_font_options_destroy).
+cairo_font_options_t* unhintedFontOptions();
+
 // 0xRRGGBB as the source colour, or as a gradient stop.
 void setColour(cairo_t* cr, unsigned hex, double alpha = 1.0);
 void addStop(cairo_pattern_t* pattern, double offset, unsigned hex, double alpha = 1.0);

@@ -26,6 +26,9 @@ struct Frame {
     V3 apply(V3 p) const { return add(origin, add(scale(x, p[0]), add(scale(y, p[1]), scale(z, p[2])))); }
 };
 
+// The unturned frame placed at p.
+Frame at(V3 p) { return Frame{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, p}; }
+
 // A frame whose y axis points along dir, placed at origin.
 Frame along(V3 origin, V3 dir) {
     Frame f;
@@ -292,7 +295,7 @@ Scene pommes() {
     for (int i = 0; i < 4; ++i) s.materials.push_back(material("pommes" + std::to_string(i), gold, 3));
     Builder b("pommes");
     // The paper cone, open at the top, its rim rolled.
-    b.stripedLathe(Frame{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, -2, 0}},
+    b.stripedLathe(at({0, -2, 0}),
                    {{0, -9}, {1.6f, -8.6f}, {5.2f, 1.4f}, {5.8f, 1.8f}, {5.6f, 2.2f}, {0, 1.0f}}, 32, 2, "conered",
                    "conewhite");
     // The fries: chamfered sticks rising from the cone in a fan, each flash group
@@ -324,7 +327,6 @@ struct Look {
 
 const float kHeadY = 1.55f, kHeadR = 0.6f;
 
-Frame at(V3 p) { return Frame{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, p}; }
 
 void figure(Builder& b, const Look& look, bool waveLeft, bool waveRight) {
     float w = look.build;

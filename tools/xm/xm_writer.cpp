@@ -116,3 +116,20 @@ std::vector<unsigned char> writeXm(const XmSong& song) {
     for (const XmInstrument& in : song.instruments) writeInstrument(b, in);
     return b.out;
 }
+
+XmSong markedSong(unsigned rows, unsigned channels, const std::vector<std::pair<unsigned, uint8_t>>& marks) {
+    XmSong song;
+    song.channels = channels;
+    song.patterns.emplace_back(rows, channels);
+    song.orders = {0};
+    XmInstrument click;
+    click.name = "click";
+    click.sample = {0, 8000, 0, -8000};
+    song.instruments.push_back(click);
+    for (auto [row, value] : marks) {
+        XmCell& cell = song.patterns[0].at(row, channels - 1);
+        cell.effect = xmEffect('Z');
+        cell.parameter = value;
+    }
+    return song;
+}

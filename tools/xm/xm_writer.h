@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Effect numbers as XM stores them: 0-9 and A-F are 0-15, G is 16 ... Z is 35.
@@ -66,3 +67,7 @@ struct XmSong {
 // The module's bytes. Cells are packed the usual way (a mask byte for cells that
 // are not full).
 std::vector<unsigned char> writeXm(const XmSong& song);
+
+// A song of one pattern, for tests: rows rows on channels channels, a short
+// click instrument, and a Zxx mark of each (row, value) on the last channel.
+XmSong markedSong(unsigned rows, unsigned channels, const std::vector<std::pair<unsigned, uint8_t>>& marks);
