@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "context/platform.h"
 #include "core/error.h"
 #include "core/loop.h"
@@ -99,7 +101,7 @@ int main(int argc, char** argv) {
     setFixedRandomSeed(1);
     if (!startUp(argc, argv)) return 1;
 
-    std::string json = "{\n  \"sizes\": [\n";
+    nlohmann::ordered_json sizesJson = nlohmann::ordered_json::array();
     // The sizes to run, WxH after the JSON file's name; the three usual ones by default.
     std::vector<std::pair<unsigned, unsigned>> sizes;
     for (int i = 2; i < argc; ++i) {
@@ -132,20 +134,26 @@ int main(int argc, char** argv) {
         std::printf("  empty frame (clear + end): %.2f ms; the demo's median frame is %.1f x that\n", floor * 1000,
                     run.stats.medianOfAll() / floor);
         std::fputs(run.stats.table().c_str(), stdout);
-        json += "    {\"width\": " + std::to_string(w) + ", \"height\": " + std::to_string(h) +
-                ", \"fps\": " + std::to_string(fps) + ", \"empty_frame_ms\": " + std::to_string(floor * 1000) +
-                ", \"load_s\": " + std::to_string(load) + ", \"scenes\": " + run.stats.scenesJson();
-        json += std::string("}") + (k + 1 < sizes.size() ? ",\n" : "\n");
+        // The size, then the run's record in the shape the player's --stats file has.
+        nlohmann::ordered_json size = {
+            {"width", w}, {"height", h}, {"fps", fps}, {"empty_frame_ms", floor * 1000}, {"load_s", load}};
+        size.update(nlohmann::ordered_json::parse(run.stats.toJson()));
+        sizesJson.push_back(size);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\npeak resident memory of the whole process: %.1f MB\n", usage.ru_maxrss / 1024.0);
-    json += "  ],\n  \"peak_rss_mb\": " + std::to_string(usage.ru_maxrss / 1024.0) + "\n}\n";
-    if (FILE* f = std::fopen(jsonPath.c_str(), "w")) {
-        std::fputs(json.c_str(), f);
-        std::fclose(f);
-        std::printf("written %s\n", jsonPath.c_str());
+    nlohmann::ordered_json root = {{"sizes", sizesJson}, {"peak_rss_mb", usage.ru_maxrss / 1024.0}};
+    std::string json = root.dump(2) + "\n";
+    FILE* f = std::fopen(jsonPath.c_str(), "w");
+    bool written = f && std::fputs(json.c_str(), f) >= 0;
+    if (f && std::fclose(f) != 0) written = false;
+    if (!written) {
+        std::fprintf(stderr, "bench_capture: cannot write %s\n", jsonPath.c_str());
+        shutDown();
+        return 1;
     }
+    std::printf("written %s\n", jsonPath.c_str());
     shutDown();
     return 0;
 }

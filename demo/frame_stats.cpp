@@ -100,8 +100,6 @@ double DemoFrameStats::medianOfAll() const {
     return percentile(t, 0.5);
 }
 
-std::string DemoFrameStats::scenesJson() const { return sceneObject(scenes()).dump(); }
-
 std::string DemoFrameStats::toJson() const {
     nlohmann::ordered_json root;
     root["frames"] = frames.size();

@@ -37,8 +37,6 @@ public:
     // the last), missed, refresh_hz and, per scene,
     // frames, median_ms, p99_ms, max_ms and create_ms.
     std::string toJson() const;
-    // Only the scenes, as one JSON object on one line.
-    std::string scenesJson() const;
     // The median frame over all scenes, seconds.
     double medianOfAll() const;
     // The same per scene, one line each, for a terminal.
