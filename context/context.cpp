@@ -128,6 +128,8 @@ void OvContext::endFrame() {
     if (window) window->swapBuffers();
 }
 
+double OvContext::getPacingWait() { return window ? window->getLastPacingWait() : 0; }
+
 bool OvContext::isExtensionSupported(const char* name) { return findName(extensions, name) != nullptr; }
 
 OvProc OvContext::getProcAddress(const char* name) { return window ? window->getProcAddress(name) : nullptr; }

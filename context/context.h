@@ -74,6 +74,9 @@ public:
     // glFinish, one GL error check (reported, posts OV_MSG_QUIT), then the buffer
     // swap in every case.
     virtual void endFrame() = 0;
+    // Seconds the last endFrame() slept after the swap to keep to the display's
+    // refresh (0 where the swap itself waits for the refresh).
+    virtual double getPacingWait() = 0;
     // Whole names, letter case ignored.
     virtual bool isExtensionSupported(const char* name) = 0;
     // Null when the context has no entry point of that name.

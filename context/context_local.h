@@ -14,6 +14,7 @@ public:
 
     void makeCurrent() override;
     void endFrame() override;
+    double getPacingWait() override;
     bool isExtensionSupported(const char* name) override;
     OvProc getProcAddress(const char* name) override;
     const char* getTitle() override { return title.getText(); }

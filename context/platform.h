@@ -34,6 +34,9 @@ public:
     virtual bool createGLContext() = 0;
     virtual bool makeCurrent() = 0;
     virtual void swapBuffers() = 0;
+    // Seconds the last swap slept to keep to the display's refresh, where the
+    // swap itself does not wait for it.
+    virtual double getLastPacingWait() { return 0; }
     virtual void setCaption(const char* caption) = 0;
     virtual OvProc getProcAddress(const char* name) = 0;
     // Asks the window system to queue a close request for this window.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "context/frame_pacer.h"
 #include "context/platform.h"
 #include "core/loop.h"
 #include "core/server.h"
@@ -92,15 +93,25 @@ public:
         context = SDL_GL_CreateContext(window);
         // Frames wait for the display's refresh where the driver can (adaptive
         // first: a late frame is shown at once rather than a whole refresh later).
+        // Where swaps still do not wait, the pacer keeps to the display's rate.
         if (context && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        SDL_DisplayMode mode;
+        int display = SDL_GetWindowDisplayIndex(window);
+        if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
+            pacer.setRefresh(mode.refresh_rate);
+        }
         return context != nullptr;
     }
 
     bool makeCurrent() override { return context && SDL_GL_MakeCurrent(window, context) == 0; }
 
     void swapBuffers() override {
-        if (window) SDL_GL_SwapWindow(window);
+        if (!window) return;
+        SDL_GL_SwapWindow(window);
+        pacer.frameShown();
     }
+
+    double getLastPacingWait() override { return pacer.lastWait(); }
 
     void setCaption(const char* caption) override {
         if (window) SDL_SetWindowTitle(window, caption);
@@ -179,6 +190,7 @@ private:
 
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    OvFramePacer pacer;
     SDL_DisplayMode screenMode{};
     IOvWindowEvents* events = nullptr;
     bool hooked = false;

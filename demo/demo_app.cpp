@@ -276,7 +276,7 @@ bool DemoApp::render(IOvCanvas* canvas) {
     if (developer) overlay.frameDrawn();
     if (showOverlay) overlay.draw(canvas->getWidth(), canvas->getHeight());
     canvas->end();
-    if (stats) stats->frameDrawn();
+    if (stats) stats->frameDrawn(demoDisplay()->getContext()->getPacingWait());
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <numeric>
 #include <cstdio>
 
 #include "system/effect.h"
@@ -36,11 +35,17 @@ size_t demoCurrentScene() {
 void DemoFrameStats::add(double seconds, size_t scene, double glCalls, double glStateCalls, double saved) {
     bool created = !frames.empty() && frames.back().scene != scene;
     frames.push_back({seconds, scene, created, glCalls, glStateCalls, saved});
+    elapsed += seconds;
 }
 
-void DemoFrameStats::frameDrawn() {
+void DemoFrameStats::frameDrawn(double pacingWait) {
     auto now = std::chrono::steady_clock::now();
-    if (started) add(std::chrono::duration<double>(now - last).count(), demoCurrentScene());
+    if (started) {
+        double seconds = std::chrono::duration<double>(now - last).count();
+        double work = std::max(0.0, seconds - pacingWait);
+        add(work, demoCurrentScene());
+        elapsed += seconds - work;
+    }
     started = true;
     last = now;
 }
@@ -103,8 +108,7 @@ double DemoFrameStats::medianOfAll() const {
 std::string DemoFrameStats::toJson() const {
     nlohmann::ordered_json root;
     root["frames"] = frames.size();
-    root["seconds"] = std::accumulate(frames.begin(), frames.end(), 0.0,
-                                      [](double sum, const Frame& f) { return sum + f.seconds; });
+    root["seconds"] = elapsed;
     root["missed"] = missed();
     root["refresh_hz"] = refreshHz;
     root["scenes"] = sceneObject(scenes());

@@ -23,9 +23,10 @@ public:
     // (all, and those setting recorded state) and the state calls the records
     // saved, where they were counted.
     void add(double seconds, size_t scene, double glCalls = -1, double glStateCalls = -1, double savedCalls = -1);
-    // A frame drawn now: the time since the previous call, against the scene on
-    // screen (the first call only starts the clock).
-    void frameDrawn();
+    // A frame drawn now: the time since the previous call, less the seconds the
+    // presentation slept to keep to the refresh, against the scene on screen
+    // (the first call only starts the clock).
+    void frameDrawn(double pacingWait = 0);
 
     void setRefresh(double hz) {
         if (hz > 0) refreshHz = hz;
@@ -61,4 +62,5 @@ private:
     std::vector<Frame> frames;
     std::chrono::steady_clock::time_point last{};
     bool started = false;
+    double elapsed = 0;  // from the first frame drawn to the last, sleeps included
 };

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/support/test_support.h"
 #include "tests/support/x_support.h"
 #include "tools/xm/xm_writer.h"
@@ -166,13 +168,20 @@ TEST(PlayerOnScreen, FromSecondHundredFiftyShowsTheLettersSceneAsTheCaptureDraws
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(seen, expected) << "the background of the scene at 150 s";
     EXPECT_LT(took, 10.0) << "the scene shows within a few seconds";
+    sleepFor(3);
     pressIn(demo, "Escape");
     EXPECT_EQ(player.waitExit(10), 0) << player.err();
     // Escape is a clean end: the frame times are written, by scene.
-    std::string stats = out.read("stats.json");
-    EXPECT_NE(stats.find("\"frames\": "), std::string::npos) << stats;
-    EXPECT_NE(stats.find("\"font\": {"), std::string::npos) << stats;
-    EXPECT_NE(stats.find("\"p99_ms\": "), std::string::npos) << stats;
+    std::string text = out.read("stats.json");
+    nlohmann::json stats = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_FALSE(stats.is_discarded()) << text;
+    EXPECT_TRUE(stats["scenes"]["font"].contains("p99_ms")) << text;
+    // Xvfb's swaps return at once: the demo still draws about as many frames as
+    // the screen refreshes (a few more while it first watches the swaps), not
+    // as many as the processors can.
+    double drawn = stats["frames"].get<double>(), seconds = stats["seconds"].get<double>();
+    ASSERT_GT(seconds, 2.0) << text;
+    EXPECT_LE(drawn / seconds, 1.25 * stats["refresh_hz"].get<double>()) << text;
 }
 
 // Ctrl-C or SIGTERM at any moment ends the program within a second: before the
