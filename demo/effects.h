@@ -190,7 +190,9 @@ public:
     float faceHeight() const;
 
 private:
+    // The symbols over a cleared picture; on the screen, only around the pane.
     void drawSymbols();
+    void drawSymbolsAroundPane(int width, int height);
 
     IOvTexture* symbols[kSymbols] = {};
     IOvTexture* faces[kFaces] = {};

@@ -73,18 +73,64 @@ bool DemoLens::update(float dt) {
     return OvEffectObject::update(dt);
 }
 
+namespace {
+OvQuad symbolQuad(const float* place) {
+    OvQuad quad;
+    quad.x = place[0];
+    quad.y = place[1];
+    quad.width = quad.height = 0.25f;
+    quad.dv = -1;
+    return quad;
+}
+}  // namespace
+
 void DemoLens::drawSymbols() {
     glClear(GL_COLOR_BUFFER_BIT);
     for (int i = 0; i < kSymbols; ++i) {
-        OvQuad quad;
-        quad.x = places[i][0];
-        quad.y = places[i][1];
-        quad.width = quad.height = 0.25f;
-        quad.dv = -1;
         symbolMaterial->setTextureName(symbols[i]->getName());
         symbolMaterial->apply();
-        quad.draw();
+        symbolQuad(places[i]).draw();
     }
+}
+
+// The pane (drawn next: opaque, unblended, untested) hides the middle of the
+// screen, so the symbols beneath it are drawn only in the four strips around
+// it. The hole between the strips stays a pixel inside the pane's edges on
+// every side, so each pixel the pane leaves uncovered still gets its symbols,
+// in the same order: the picture is the same, with a third of the fill.
+void DemoLens::drawSymbolsAroundPane(int width, int height) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    float w = static_cast<float>(width), h = static_cast<float>(height);
+    int left = static_cast<int>(std::floor(0.1f * w)) + 1, right = static_cast<int>(std::ceil(0.9f * w)) - 1;
+    int bottom = static_cast<int>(std::floor(0.1f * h)) + 1, top = static_cast<int>(std::ceil(0.9f * h)) - 1;
+    if (right <= left || top <= bottom) left = right = bottom = top = 0;  // too small to leave a hole
+    const GLint strips[4][4] = {{0, 0, width, bottom},
+                                {0, top, width, height - top},
+                                {0, bottom, left, top - bottom},
+                                {right, bottom, width - right, top - bottom}};
+    glPushAttrib(GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    for (int i = 0; i < kSymbols; ++i) {
+        OvQuad quad = symbolQuad(places[i]);
+        // The symbol's pixels, a pixel wider on each side.
+        float x0 = (quad.x - quad.width / 2) * w - 1, x1 = (quad.x + quad.width / 2) * w + 1;
+        float y0 = (quad.y - quad.height / 2) * h - 1, y1 = (quad.y + quad.height / 2) * h + 1;
+        bool bound = false;
+        for (const GLint* s : strips) {
+            if (s[2] <= 0 || s[3] <= 0 || x1 < static_cast<float>(s[0]) || x0 > static_cast<float>(s[0] + s[2]) ||
+                y1 < static_cast<float>(s[1]) || y0 > static_cast<float>(s[1] + s[3])) {
+                continue;
+            }
+            if (!bound) {
+                symbolMaterial->setTextureName(symbols[i]->getName());
+                symbolMaterial->apply();
+                bound = true;
+            }
+            glScissor(s[0], s[1], s[2], s[3]);
+            quad.draw();
+        }
+    }
+    glPopAttrib();
 }
 
 int DemoLens::faceIndex() const { return static_cast<int>(0.8f * getAge()) % kFaces; }
@@ -101,7 +147,7 @@ bool DemoLens::render(IOvCanvas* canvas) {
     drawSymbols();
     lensCanvas->end();
     canvas->begin();
-    drawSymbols();
+    drawSymbolsAroundPane(canvas->getWidth(), canvas->getHeight());
 
     lensMaterial->apply();
     OvQuad pane;
