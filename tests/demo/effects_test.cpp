@@ -227,6 +227,26 @@ TEST_F(DemoTest, LensSymbolsWrapAndFacesTakeTurns) {
     }
 }
 
+// The symbols beneath the lens pane are drawn only around it: right up to its
+// edges. Two symbols straddle the pane's left and right edges; the pixel columns
+// just outside the pane (63 and 576 of 640) show them, not the background.
+TEST_F(DemoTest, LensSymbolsShowRightUpToThePaneEdges) {
+    notify(super(), "color", "0x6692ea");
+    super()->update(1.0f);
+    DemoLens* l = static_cast<DemoLens*>(create("lens", "lens"));
+    ASSERT_NE(l, nullptr);
+    for (int i = 0; i < DemoLens::kSymbols; ++i) l->getSymbolPlace(i)[0] = -5;
+    l->getSymbolPlace(0)[0] = 0.1f;
+    l->getSymbolPlace(1)[0] = 0.9f;
+    l->getSymbolPlace(0)[1] = l->getSymbolPlace(1)[1] = 0.5f;
+    drawFrame();
+    const std::array<unsigned char, 3> background = {0x66, 0x92, 0xea};
+    EXPECT_TRUE(differsIn(63, 200, 64, 280, background)) << "left of the pane";
+    EXPECT_TRUE(differsIn(576, 200, 577, 280, background)) << "right of the pane";
+    EXPECT_FALSE(differsIn(63, 0, 64, 40, background)) << "below the symbols";
+    saveFrame("lens-edges");
+}
+
 TEST_F(DemoTest, GreetingsAdvanceWhenTheLeadBlobWraps) {
     DemoGreets* g = static_cast<DemoGreets*>(create("greets", "greets"));
     ASSERT_NE(g, nullptr);
