@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         // The size, then the run's record in the shape the player's --stats file has.
         nlohmann::ordered_json size = {
             {"width", w}, {"height", h}, {"fps", fps}, {"empty_frame_ms", floor * 1000}, {"load_s", load}};
-        size.update(nlohmann::ordered_json::parse(run.stats.toJson()));
+        size.update(run.stats.record());
         sizesJson.push_back(size);
     }
     rusage usage{};

@@ -19,14 +19,12 @@ void OvFramePacer::setRefresh(double refreshHz) {
 void OvFramePacer::frameShown() {
     Clock::time_point now = Clock::now();
     waited = 0;
-    if (!started) {
-        started = true;
-        last = deadline = now;
-        return;
-    }
-    intervals.push_back(now - last);
-    if (intervals.size() > kWindow) intervals.pop_front();
-    if (!pacing && intervals.size() == kWindow) {
+    if (!pacing) {
+        // Until it is decided, the time between swaps is watched.
+        if (last != Clock::time_point{}) intervals.push_back(now - last);
+        if (intervals.size() > kWindow) intervals.pop_front();
+        last = now;
+        if (intervals.size() < kWindow) return;
         // Swaps that wait for the refresh come once a period; a median under
         // three quarters of it means they do not.
         std::vector<Clock::duration> sorted(intervals.begin(), intervals.end());
@@ -42,10 +40,8 @@ void OvFramePacer::frameShown() {
             std::this_thread::sleep_until(deadline);
             Clock::time_point woke = Clock::now();
             waited = std::chrono::duration<double>(woke - now).count();
-            now = woke;
         } else {
             deadline = now;
         }
     }
-    last = now;
 }

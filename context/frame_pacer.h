@@ -26,10 +26,10 @@ public:
 
 private:
     Clock::duration period;
-    Clock::time_point last{};
-    Clock::time_point deadline{};
-    bool started = false;
     bool pacing = false;
     double waited = 0;
-    std::deque<Clock::duration> intervals;  // the latest times between swaps, without our sleeps
+    // While undecided: the last swap and the latest times between swaps.
+    Clock::time_point last{};
+    std::deque<Clock::duration> intervals;
+    Clock::time_point deadline{};  // while pacing: when the next refresh is due
 };

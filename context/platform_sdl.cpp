@@ -11,6 +11,13 @@
 #include "core/server.h"
 
 namespace {
+// The refresh rate of that display's current mode, in Hz; 60 where it cannot be told.
+double refreshRateOf(int display) {
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
 class SdlWindow;
 std::vector<SdlWindow*> gWindows;  // the live windows, not owned
 
@@ -95,11 +102,7 @@ public:
         // first: a late frame is shown at once rather than a whole refresh later).
         // Where swaps still do not wait, the pacer keeps to the display's rate.
         if (context && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-        SDL_DisplayMode mode;
-        int display = SDL_GetWindowDisplayIndex(window);
-        if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0) {
-            pacer.setRefresh(mode.refresh_rate);
-        }
+        pacer.setRefresh(refreshRateOf(SDL_GetWindowDisplayIndex(window)));
         return context != nullptr;
     }
 
@@ -213,9 +216,7 @@ public:
         return true;
     }
     double getRefreshRate() override {
-        SDL_DisplayMode mode;
-        if (!SdlWindow::initVideo() || SDL_GetCurrentDisplayMode(0, &mode) != 0 || mode.refresh_rate <= 0) return 60;
-        return mode.refresh_rate;
+        return SdlWindow::initVideo() ? refreshRateOf(0) : 60;
     }
     IOvPlatformWindow* createWindow() override { return new SdlWindow(); }
     bool isHeadless() override { return false; }

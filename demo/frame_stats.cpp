@@ -105,14 +105,16 @@ double DemoFrameStats::medianOfAll() const {
     return percentile(t, 0.5);
 }
 
-std::string DemoFrameStats::toJson() const {
+std::string DemoFrameStats::toJson() const { return record().dump(2) + "\n"; }
+
+nlohmann::ordered_json DemoFrameStats::record() const {
     nlohmann::ordered_json root;
     root["frames"] = frames.size();
     root["seconds"] = elapsed;
     root["missed"] = missed();
     root["refresh_hz"] = refreshHz;
     root["scenes"] = sceneObject(scenes());
-    return root.dump(2) + "\n";
+    return root;
 }
 
 std::string DemoFrameStats::table() const {

@@ -4,6 +4,8 @@
 // creation. The capture benchmark and the player's --stats file share this shape.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -34,9 +36,11 @@ public:
     size_t frameCount() const { return frames.size(); }
     size_t missed() const;
     double refresh() const { return refreshHz; }
-    // The whole record as JSON: frames, seconds (from the first frame drawn to
-    // the last), missed, refresh_hz and, per scene,
-    // frames, median_ms, p99_ms, max_ms and create_ms.
+    // The whole record: frames, seconds (from the first frame drawn to the
+    // last), missed, refresh_hz and, per scene, frames, median_ms, p99_ms,
+    // max_ms and create_ms (and the GL call figures where counted).
+    nlohmann::ordered_json record() const;
+    // The same as indented JSON text.
     std::string toJson() const;
     // The median frame over all scenes, seconds.
     double medianOfAll() const;

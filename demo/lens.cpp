@@ -5,6 +5,10 @@
 #include "demo/effects.h"
 
 namespace {
+// The pane covers the middle of the screen from kPaneFrom to kPaneTo of it each
+// way (kPaneSize across) and shows the same part of the lens picture.
+const float kPaneFrom = 0.1f, kPaneTo = 0.9f, kPaneSize = 0.8f;
+
 IOvMaterial* overlayMaterial(const char* name) {
     IOvMaterial* m = demoEngine()->createMaterial(name);
     m->setBlendingEnabled(true);
@@ -101,8 +105,8 @@ void DemoLens::drawSymbols() {
 void DemoLens::drawSymbolsAroundPane(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT);
     float w = static_cast<float>(width), h = static_cast<float>(height);
-    int left = static_cast<int>(std::floor(0.1f * w)) + 1, right = static_cast<int>(std::ceil(0.9f * w)) - 1;
-    int bottom = static_cast<int>(std::floor(0.1f * h)) + 1, top = static_cast<int>(std::ceil(0.9f * h)) - 1;
+    int left = static_cast<int>(std::floor(kPaneFrom * w)) + 1, right = static_cast<int>(std::ceil(kPaneTo * w)) - 1;
+    int bottom = static_cast<int>(std::floor(kPaneFrom * h)) + 1, top = static_cast<int>(std::ceil(kPaneTo * h)) - 1;
     if (right <= left || top <= bottom) left = right = bottom = top = 0;  // too small to leave a hole
     const GLint strips[4][4] = {{0, 0, width, bottom},
                                 {0, top, width, height - top},
@@ -152,16 +156,16 @@ bool DemoLens::render(IOvCanvas* canvas) {
     lensMaterial->apply();
     OvQuad pane;
     pane.x = pane.y = 0.5f;
-    pane.width = pane.height = 0.8f;
-    pane.u = pane.v = 0.1f;
-    pane.du = pane.dv = 0.8f;
+    pane.width = pane.height = kPaneSize;
+    pane.u = pane.v = kPaneFrom;
+    pane.du = pane.dv = kPaneSize;
     pane.draw();
 
     float w = static_cast<float>(canvas->getWidth()), h = static_cast<float>(canvas->getHeight());
     glPushAttrib(GL_SCISSOR_BIT);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(0.1f * w), static_cast<GLint>(0.1f * h), static_cast<GLsizei>(0.8f * w),
-              static_cast<GLsizei>(0.8f * h));
+    glScissor(static_cast<GLint>(kPaneFrom * w), static_cast<GLint>(kPaneFrom * h), static_cast<GLsizei>(kPaneSize * w),
+              static_cast<GLsizei>(kPaneSize * h));
     IOvTexture* face = faces[faceIndex()];
     float aspect = static_cast<float>(face->getWidth()) / static_cast<float>(face->getHeight());
     OvQuad bob;

@@ -142,12 +142,11 @@ bool OvEngine::checkScene(const char* path, const char** why) {
         return false;
     }
     const char* refused = nullptr;
-    bool safe = bytes.size != 0 && check3dsChunks(bytes.data, bytes.size, &refused);
-    Lib3dsFile* file = safe ? readChecked(bytes.data, bytes.size) : nullptr;
-    if (!safe) {
+    if (bytes.size == 0 || !check3dsChunks(bytes.data, bytes.size, &refused)) {
         *why = refused ? refused : "is no 3DS scene";
         return false;
     }
+    Lib3dsFile* file = readChecked(bytes.data, bytes.size);
     bool read = file != nullptr;
     *why = read ? nullptr : "is no 3DS scene lib3ds can read";
     // What the conversion would stop at: texels for some points only, a face
