@@ -130,6 +130,8 @@ void OvContext::endFrame() {
 
 double OvContext::getPacingWait() { return window ? window->getLastPacingWait() : 0; }
 
+double OvContext::getRefreshRate() { return window ? window->getRefreshRate() : 60; }
+
 bool OvContext::isExtensionSupported(const char* name) { return findName(extensions, name) != nullptr; }
 
 OvProc OvContext::getProcAddress(const char* name) { return window ? window->getProcAddress(name) : nullptr; }

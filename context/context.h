@@ -77,6 +77,9 @@ public:
     // Seconds the last endFrame() slept after the swap to keep to the display's
     // refresh (0 where the swap itself waits for the refresh).
     virtual double getPacingWait() = 0;
+    // How often the display showing the window refreshes, in Hz (60 where it
+    // cannot be told); it changes when the window moves to another display.
+    virtual double getRefreshRate() = 0;
     // Whole names, letter case ignored.
     virtual bool isExtensionSupported(const char* name) = 0;
     // Null when the context has no entry point of that name.

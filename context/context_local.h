@@ -15,6 +15,7 @@ public:
     void makeCurrent() override;
     void endFrame() override;
     double getPacingWait() override;
+    double getRefreshRate() override;
     bool isExtensionSupported(const char* name) override;
     OvProc getProcAddress(const char* name) override;
     const char* getTitle() override { return title.getText(); }

@@ -37,6 +37,9 @@ public:
     // Seconds the last swap slept to keep to the display's refresh, where the
     // swap itself does not wait for it.
     virtual double getLastPacingWait() { return 0; }
+    // How often the display the window is on refreshes, in Hz; it follows the
+    // window to another display. 60 where it cannot be told.
+    virtual double getRefreshRate() { return 60; }
     virtual void setCaption(const char* caption) = 0;
     virtual OvProc getProcAddress(const char* name) = 0;
     // Asks the window system to queue a close request for this window.

@@ -102,7 +102,7 @@ public:
         // first: a late frame is shown at once rather than a whole refresh later).
         // Where swaps still do not wait, the pacer keeps to the display's rate.
         if (context && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-        pacer.setRefresh(refreshRateOf(SDL_GetWindowDisplayIndex(window)));
+        followDisplay();
         return context != nullptr;
     }
 
@@ -115,6 +115,15 @@ public:
     }
 
     double getLastPacingWait() override { return pacer.lastWait(); }
+    double getRefreshRate() override { return refreshHz; }
+
+    // The window's display may have changed (it was moved, or the screens were
+    // rearranged): the pacer keeps to that display's refresh.
+    void followDisplay() {
+        if (!window) return;
+        refreshHz = refreshRateOf(SDL_GetWindowDisplayIndex(window));
+        pacer.setRefresh(refreshHz);
+    }
 
     void setCaption(const char* caption) override {
         if (window) SDL_SetWindowTitle(window, caption);
@@ -175,6 +184,8 @@ private:
             case SDL_WINDOWEVENT_FOCUS_GAINED: self->events->onActivate(true); break;
             case SDL_WINDOWEVENT_FOCUS_LOST: self->events->onActivate(false); break;
             case SDL_WINDOWEVENT_CLOSE: self->events->onClose(); break;
+            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED: self->followDisplay(); break;
             default: break;
             }
         } else if (event.type == SDL_KEYDOWN && event.key.windowID == id && event.key.keysym.sym == SDLK_ESCAPE) {
@@ -194,6 +205,7 @@ private:
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     OvFramePacer pacer;
+    double refreshHz = 60;  // of the display the window is on
     SDL_DisplayMode screenMode{};
     IOvWindowEvents* events = nullptr;
     bool hooked = false;

@@ -11,7 +11,6 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "context/platform.h"
 #include "core/interrupt.h"
 #include "demo/effects.h"
 #include "demo/seek.h"
@@ -192,16 +191,13 @@ void DemoApp::reloadChanged() {
 
 // The new file is tried quietly first; if it does not load, the overlay says so
 // and the old one stays (mid-save, a file is often not whole yet).
+// The file is read once; the music takes those bytes only if they load whole.
 bool DemoApp::reloadMusic(const std::string& path) {
     OvByteBuffer bytes;
     bool read = getStorage()->loadFile(path.c_str(), bytes) && bytes.size != 0;
-    bool loadable = read && isLoadableMusic(bytes.data, bytes.size);
-    bytes.free();
-    if (!loadable) {
-        overlay.setNote("NOT RELOADED: " + path + (read ? " IS NO MODULE OR SOUND FILE" : " CANNOT BE READ"));
-        return false;
-    }
-    return getSystem()->openMusic(path.c_str());
+    if (read && getSystem()->getMusic()->replace(bytes.data, bytes.size)) return true;
+    overlay.setNote("NOT RELOADED: " + path + (read ? " IS NO MODULE OR SOUND FILE" : " CANNOT BE READ"));
+    return false;
 }
 
 bool DemoApp::reloadImage(const std::string& path) {
@@ -211,23 +207,20 @@ bool DemoApp::reloadImage(const std::string& path) {
     return false;
 }
 
+// The meshes are refilled in place, from the very bytes checked, or not at all;
+// the replay that follows makes every effect again from them before anything is
+// drawn or updated.
 bool DemoApp::reloadScene(const std::string& path) {
-    IOvEngine* engine = getSystem()->getEngine();
     const char* why = nullptr;
-    if (!engine->checkScene(path.c_str(), &why)) {
-        overlay.setNote("NOT RELOADED: " + path + " " + (why ? why : ""));
-        return false;
-    }
-    // The meshes are refilled in place; the replay that follows makes every
-    // effect again from them before anything is drawn or updated.
-    if (engine->loadScene(path.c_str())) return true;
-    overlay.setNote("NOT RELOADED: " + path + " CANNOT BE READ");
+    if (getSystem()->getEngine()->reloadScene(path.c_str(), &why)) return true;
+    overlay.setNote("NOT RELOADED: " + path + " " + (why ? why : ""));
     return false;
 }
 
 void DemoApp::seekTo(double seconds) {
     IOvSystem* system = getSystem();
     IOvEffect* effects = system->getEffect();
+    if (!system->getMusic()) return;
     float length = system->getMusic()->getLength();
     seconds = std::max(0.0, std::min(seconds, static_cast<double>(length) - 0.5));
     // The state of a fresh start: no effect but a new background, the random
@@ -239,6 +232,8 @@ void DemoApp::seekTo(double seconds) {
     if (OvEffectObject* super = effects->findEffect("super")) delete super;
     std::srand(1);
     effects->createEffect("super", "super", 0);
+    // The replay runs the clock; a pause of the demo maker's is taken up again
+    // where it lands.
     system->resume();
     system->getMusic()->play();
     seek.begin(this, seconds, kSeekRate);
@@ -254,10 +249,7 @@ bool DemoApp::receive(IOvMessage* message) {
         IOvSystem* system = getSystem();
         double now = seek.isActive() ? seek.target() : system->getTime();
         switch (key) {
-        case OV_KEY_SPACE:
-            if (system->isPaused()) system->resume();
-            else system->pause();
-            break;
+        case OV_KEY_SPACE: setPaused(!paused); break;
         case OV_KEY_LEFT: seekTo(now - 5); break;
         case OV_KEY_RIGHT: seekTo(now + 5); break;
         case OV_KEY_HOME: seekTo(0); break;
@@ -269,14 +261,36 @@ bool DemoApp::receive(IOvMessage* message) {
     return OvApplication::receive(message);
 }
 
+void DemoApp::setPaused(bool on) {
+    paused = on;
+    // A seek owns the clock and the music until it lands (seekLanded).
+    if (seek.isActive()) return;
+    if (on) getSystem()->pause();
+    else getSystem()->resume();
+}
+
+void DemoApp::seekLanded() {
+    drawing = true;
+    frameClock.restart();
+    IOvSystem* system = getSystem();
+    // The replay decoded the music with it paused: it stays so in a paused run.
+    if (paused) system->pause();
+    else system->getMusic()->resume();
+}
+
 bool DemoApp::render(IOvCanvas* canvas) {
     if (!drawing) return true;
     canvas->begin();
     demoDisplay()->renderLayers(canvas, 0);
-    if (developer) overlay.frameDrawn();
     if (showOverlay) overlay.draw(canvas->getWidth(), canvas->getHeight());
     canvas->end();
-    if (stats) stats->frameDrawn(demoDisplay()->getContext()->getPacingWait());
+    // The frame's own time, as the overlay's graph and --stats show it.
+    IOvContext* context = demoDisplay()->getContext();
+    double seconds = 0, slept = 0;
+    if (frameClock.frameShown(context->getPacingWait(), seconds, slept)) {
+        if (developer) overlay.frameTimed(seconds, context->getRefreshRate());
+        if (stats) stats->frameShown(seconds, slept, context->getRefreshRate());
+    }
     return true;
 }
 
@@ -315,7 +329,7 @@ int runDemo(const DemoRun& run) {
     else system->getMusic()->play();
     app->setDeveloper(run.developer);
     if (run.stats) {
-        run.stats->setRefresh(getPlatform()->getRefreshRate());
+        run.stats->setRefresh(system->getDisplay()->getContext()->getRefreshRate());
         app->setStats(run.stats);
     }
     system->run();

@@ -22,6 +22,10 @@ public:
     // Off while a seek replays the demo to a later moment: frames are updated,
     // not drawn (no effect keeps state in its drawing).
     void setDrawing(bool on) { drawing = on; }
+    // The seek reached its second: frames are drawn again, timed afresh (the
+    // unseen replay is no frame), and the music plays on unless the demo maker
+    // paused the run (then picture and music stand still there).
+    void seekLanded();
     // Each frame drawn is timed into stats (not owned; null: none).
     void setStats(DemoFrameStats* record) { stats = record; }
 
@@ -34,6 +38,13 @@ public:
     // Also watches the music, images and scenes for changes on disk.
     void setDeveloper(bool on);
     bool receive(IOvMessage* message) override;
+    // The demo maker's pause of picture and music together. Asked for during a
+    // seek, it takes effect where the seek lands; a seek or a reload's replay
+    // keeps it.
+    void setPaused(bool on);
+    bool isPaused() const { return paused; }
+    // A seek is replaying the demo, unseen, up to its second.
+    bool isSeeking() const { return seek.isActive(); }
 
 private:
     // With --dev, once a second, what changed on disk is tried quietly and, if it
@@ -49,6 +60,8 @@ private:
 
     bool drawing = true;
     bool developer = false;
+    bool paused = false;
+    DemoFrameClock frameClock;
     DemoFrameStats* stats = nullptr;
     DemoSeek seek;
     DemoOverlay overlay;

@@ -32,28 +32,38 @@ size_t demoCurrentScene() {
     return scene;
 }
 
-void DemoFrameStats::add(double seconds, size_t scene, double glCalls, double glStateCalls, double saved) {
-    bool created = !frames.empty() && frames.back().scene != scene;
-    frames.push_back({seconds, scene, created, glCalls, glStateCalls, saved});
-    elapsed += seconds;
-}
+bool demoFrameMissed(double seconds, double refreshHz) { return seconds > 1.5 / (refreshHz > 0 ? refreshHz : 60); }
 
-void DemoFrameStats::frameDrawn(double pacingWait) {
+bool DemoFrameClock::frameShown(double pacingWait, double& seconds, double& slept) {
     auto now = std::chrono::steady_clock::now();
-    if (started) {
-        double seconds = std::chrono::duration<double>(now - last).count();
-        double work = std::max(0.0, seconds - pacingWait);
-        add(work, demoCurrentScene());
-        elapsed += seconds - work;
+    bool timed = started;
+    if (timed) {
+        double since = std::chrono::duration<double>(now - last).count();
+        seconds = std::max(0.0, since - pacingWait);
+        slept = since - seconds;
     }
     started = true;
     last = now;
+    return timed;
+}
+
+void DemoFrameStats::add(double seconds, size_t scene, double glCalls, double glStateCalls, double saved) {
+    bool created = !frames.empty() && frames.back().scene != scene;
+    frames.push_back({seconds, scene, created, 0, glCalls, glStateCalls, saved});
+    elapsed += seconds;
+}
+
+void DemoFrameStats::frameShown(double seconds, double slept, double frameRefreshHz) {
+    add(seconds, demoCurrentScene());
+    frames.back().refreshHz = frameRefreshHz;
+    elapsed += slept;
+    setRefresh(frameRefreshHz);
 }
 
 size_t DemoFrameStats::missed() const {
-    double limit = 1.5 / refreshHz;
-    return static_cast<size_t>(
-        std::count_if(frames.begin(), frames.end(), [limit](const Frame& f) { return f.seconds > limit; }));
+    return static_cast<size_t>(std::count_if(frames.begin(), frames.end(), [this](const Frame& f) {
+        return demoFrameMissed(f.seconds, f.refreshHz > 0 ? f.refreshHz : refreshHz);
+    }));
 }
 
 std::vector<DemoFrameStats::SceneFigures> DemoFrameStats::scenes() const {

@@ -17,18 +17,39 @@ size_t demoCurrentScene();
 // Every scene name in that order, "black" first.
 const std::vector<std::string>& demoSceneNames();
 
+// Whether a frame of that many seconds missed a display refreshing at refreshHz:
+// it took longer than one and a half periods.
+bool demoFrameMissed(double seconds, double refreshHz);
+
+// Times the frames of a live run: each frame's own time is the time since the
+// previous frame was shown, less what the presentation slept to keep to the
+// refresh. After a restart (the run's start, a seek landing after its unseen
+// replay) the next frame only starts the clock again.
+class DemoFrameClock {
+public:
+    void restart() { started = false; }
+    // A frame shown now after the presentation slept pacingWait seconds: false
+    // when it only started the clock, else its own time and the sleep.
+    bool frameShown(double pacingWait, double& seconds, double& slept);
+
+private:
+    std::chrono::steady_clock::time_point last{};
+    bool started = false;
+};
+
 class DemoFrameStats {
 public:
-    // A frame that missed its refresh took longer than one and a half periods.
+    // A frame that missed its refresh took longer than one and a half periods
+    // of the display it was shown on (refreshHz unless the frame says).
     explicit DemoFrameStats(double refreshHz = 60) : refreshHz(refreshHz > 0 ? refreshHz : 60) {}
     // One frame of that many seconds, showing scene; with the GL calls it made
     // (all, and those setting recorded state) and the state calls the records
     // saved, where they were counted.
     void add(double seconds, size_t scene, double glCalls = -1, double glStateCalls = -1, double savedCalls = -1);
-    // A frame drawn now: the time since the previous call, less the seconds the
-    // presentation slept to keep to the refresh, against the scene on screen
-    // (the first call only starts the clock).
-    void frameDrawn(double pacingWait = 0);
+    // A live frame timed by a DemoFrameClock, against the scene on screen and
+    // the refresh of the display it was shown on; the sleep counts in the run's
+    // seconds, not in the frame.
+    void frameShown(double seconds, double slept, double frameRefreshHz);
 
     void setRefresh(double hz) {
         if (hz > 0) refreshHz = hz;
@@ -61,10 +82,9 @@ private:
         double seconds;
         size_t scene;  // in demoSceneNames()
         bool created;  // a new scene began with this frame
+        double refreshHz;  // of the display it was shown on; 0: the record's
         double calls, stateCalls, savedCalls;
     };
     std::vector<Frame> frames;
-    std::chrono::steady_clock::time_point last{};
-    bool started = false;
     double elapsed = 0;  // from the first frame drawn to the last, sleeps included
 };

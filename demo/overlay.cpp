@@ -27,12 +27,10 @@ void DemoOverlay::markReceived(int signal) {
     if (marks.size() > kMarks) marks.pop_front();
 }
 
-void DemoOverlay::frameDrawn() {
-    auto now = std::chrono::steady_clock::now();
-    if (timing) frameTimes.push_back(std::chrono::duration<double>(now - last).count());
+void DemoOverlay::frameTimed(double seconds, double refresh) {
+    frameTimes.push_back(seconds);
     if (frameTimes.size() > kGraphFrames) frameTimes.pop_front();
-    timing = true;
-    last = now;
+    refreshHz = refresh;
 }
 
 // Each lit pixel of a glyph is a small square; y grows downwards from the top.
@@ -108,14 +106,14 @@ void DemoOverlay::draw(int width, int height) {
         text(3 * pixel, y, l, pixel);
         y += lineHeight;
     }
-    // The frame times, one bar a frame: green under 16.7 ms, red above; full
-    // height is 33 ms.
+    // The frame times, one bar a frame: red for a frame that missed the
+    // display's refresh (as --stats counts them), else green; full height is 33 ms.
     glBegin(GL_QUADS);
     float barWidth = (boxWidth - 6 * pixel) / kGraphFrames;
     for (size_t i = 0; i < frameTimes.size(); ++i) {
         double t = frameTimes[i];
         float h = static_cast<float>(std::min(t / 0.0333, 1.0)) * graphHeight;
-        if (t > 1.0 / 60) glColor3f(1, 0.3f, 0.3f);
+        if (demoFrameMissed(t, refreshHz)) glColor3f(1, 0.3f, 0.3f);
         else glColor3f(0.4f, 1, 0.4f);
         float x0 = 3 * pixel + i * barWidth;
         glVertex2f(x0, y + graphHeight);

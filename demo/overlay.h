@@ -4,7 +4,6 @@
 // materials of its own.
 #pragma once
 
-#include <chrono>
 #include <deque>
 #include <string>
 
@@ -15,8 +14,9 @@ public:
     ~DemoOverlay();
     // Notes a mark as it arrives.
     void markReceived(int signal);
-    // Notes that a frame was drawn (for the graph).
-    void frameDrawn();
+    // Notes a frame's own time (without the presentation's sleep) for the
+    // graph, and the refresh of the display it was shown on.
+    void frameTimed(double seconds, double refreshHz);
     // Draws over the frame on the canvas of that size; the materials are made on
     // first use.
     void draw(int width, int height);
@@ -29,8 +29,7 @@ private:
 
     std::deque<int> marks;         // newest last
     std::deque<double> frameTimes;  // seconds, newest last
-    std::chrono::steady_clock::time_point last{};
-    bool timing = false;
+    double refreshHz = 60;
     std::string note;
     IOvMaterial* plain = nullptr;   // owned
     IOvMaterial* shaded = nullptr;  // owned: blended, for the backing

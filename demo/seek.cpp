@@ -65,6 +65,5 @@ void DemoSeek::finish() {
     setLoopHook(nullptr, nullptr);
     gOffset = gVirtual - gReal();
     setClockSource(continuingClock);
-    app->setDrawing(true);
-    getSystem()->getMusic()->resume();
+    app->seekLanded();
 }

@@ -16,7 +16,8 @@ class DemoSeek {
 public:
     ~DemoSeek();
     // Arms the replay; call after the music started playing and before the
-    // system runs. The seek owns the loop hook and the clock until it finishes.
+    // system runs. The seek owns the loop hook, the clock and the music's pause
+    // until it lands, then tells the application (DemoApp::seekLanded).
     void begin(DemoApp* app, double seconds, unsigned fps);
     bool isDone() const { return done; }
     bool isActive() const { return active; }

@@ -224,6 +224,10 @@ public:
     // Loading a scene again replaces the meshes and materials of the same names
     // in place, so a demo maker's edited file can be tried before it is loaded.
     virtual bool checkScene(const char* path, const char** why) = 0;
+    // Reads the file once and, when checkScene would pass those very bytes,
+    // imports them: the meshes and materials of the same names are replaced
+    // whole, or (false, why set) nothing changes. Nothing is reported.
+    virtual bool reloadScene(const char* path, const char** why) = 0;
     // GL's material and light state and the shared records of it back to the
     // defaults the engine starts with, agreeing again (after drawing that is not
     // part of the demo, such as a warm-up).

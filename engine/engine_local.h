@@ -167,6 +167,7 @@ public:
     bool importScene(IOvStream* stream) override;
     bool loadScene(const char* path) override;
     bool checkScene(const char* path, const char** why) override;
+    bool reloadScene(const char* path, const char** why) override;
     void resetRenderState() override;
     IOvMesh* createMesh(const char* name) override;
     IOvMesh* findMesh(const char* name) override;
@@ -181,6 +182,9 @@ public:
     // Converts lib3ds' records (a Lib3dsFile) into materials and meshes; false
     // after one report when it stops.
     bool convertScene(void* file);
+    // Reads the file once and checks it as checkScene says; with import, bytes
+    // that pass are converted.
+    bool checkFile(const char* path, const char** why, bool import);
 
 private:
     IOvDisplay* display;

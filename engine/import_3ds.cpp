@@ -133,7 +133,11 @@ bool OvEngine::importScene(IOvStream* stream) {
     return true;
 }
 
-bool OvEngine::checkScene(const char* path, const char** why) {
+bool OvEngine::checkScene(const char* path, const char** why) { return checkFile(path, why, false); }
+
+bool OvEngine::reloadScene(const char* path, const char** why) { return checkFile(path, why, true); }
+
+bool OvEngine::checkFile(const char* path, const char** why, bool import) {
     const char* unused = nullptr;
     if (!why) why = &unused;
     OvByteBuffer bytes;
@@ -164,6 +168,9 @@ bool OvEngine::checkScene(const char* path, const char** why) {
             }
         }
     }
+    // The bytes checked are the bytes converted: a file saved again meanwhile
+    // cannot slip past the check.
+    if (file && !*why && import) convertScene(file);
     if (file) lib3ds_file_free(file);
     return *why == nullptr;
 }

@@ -17,13 +17,6 @@ OvAudioOutput setAudioOutput(OvAudioOutput output) {
     return old;
 }
 
-bool isLoadableMusic(const unsigned char* data, size_t size) {
-    // Decoding starts from the copy the module plays, with its marks blanked.
-    std::vector<unsigned char> copy(data, data + size);
-    if (openModuleSource(copy.data(), copy.size())) return true;
-    return openStreamSource(copy.data(), copy.size()) != nullptr;
-}
-
 IOvMusic* createMusic(IOvStream* stream, const char* name) {
     OvMusic* music = new OvMusic();
     if (!music->open(stream, name)) {
@@ -89,6 +82,23 @@ bool OvMusic::open(IOvStream* stream, const char* name) {
     }
     lockDecoder();
     source = std::move(loaded);
+    unlockDecoder();
+    return true;
+}
+
+bool OvMusic::replace(const unsigned char* bytes, size_t size) {
+    if (!mutex) return false;
+    std::vector<unsigned char> copy(bytes, bytes + size);
+    std::unique_ptr<IOvSource> loaded = openModuleSource(copy.data(), copy.size());
+    bool module = loaded != nullptr;
+    if (!loaded) loaded = openStreamSource(copy.data(), copy.size());
+    if (!loaded) return false;
+    stop();
+    lockDecoder();
+    // The old source goes before the bytes it may read from.
+    source = std::move(loaded);
+    data.swap(copy);
+    isModule = module;
     unlockDecoder();
     return true;
 }

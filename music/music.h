@@ -32,15 +32,17 @@ public:
     // which brings a playing song to a later moment, marks and all, before resume
     // continues from there; otherwise it gives silence.
     virtual void render(float* stereo, unsigned frames) = 0;
+    // Takes these bytes (copied) as the song in place of the current one, as
+    // createMusic would load them, without reporting anything: the song stops
+    // and play() starts the new one. False leaves the current song as it was
+    // (for a file that changed while the demo plays, which may not be whole).
+    virtual bool replace(const unsigned char* data, size_t size) = 0;
 };
 
 // Reads the whole stream (which stays the caller's) and loads it as a module, else
 // as a sampled stream. Null after one "Music" report, which names the file when
 // a name is given.
 IOvMusic* createMusic(IOvStream* stream, const char* name = nullptr);
-// Whether createMusic would take these bytes, without reporting anything (for
-// trying a file that changed while the demo plays).
-bool isLoadableMusic(const unsigned char* data, size_t size);
 
 // The mixing level libopenmpt renders modules at, in millibel: the music's
 // master gain, set with the module's own levels when it is mastered.

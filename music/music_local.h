@@ -33,6 +33,7 @@ public:
     bool getPosition(int& order, int& pattern, int& row) override;
     bool setTime(float seconds) override;
     void render(float* stereo, unsigned frames) override;
+    bool replace(const unsigned char* data, size_t size) override;
 
     bool receive(IOvMessage* message) override;
 

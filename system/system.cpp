@@ -147,7 +147,7 @@ bool OvSystem::receive(IOvMessage* message) {
         float dt = static_cast<float>(now - lastFrameTime);
         sendData(OV_MSG_UPDATE, OV_TARGET_ALL, &dt, sizeof dt);
         send(OV_MSG_RENDER, OV_TARGET_ALL);
-        lastFrameTime = static_cast<float>(now);
+        lastFrameTime = now;
     }
     return true;
 }

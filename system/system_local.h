@@ -34,7 +34,9 @@ public:
     void closeAll();
 
 private:
-    float lastFrameTime = 0;
+    // The timer's reading at the previous frame, as read: a rounded copy would
+    // give a paused run a small interval every frame, and its picture would creep.
+    double lastFrameTime = 0;
     OvTimer timer;
     IOvDisplay* display = nullptr;  // owned
     IOvMusic* music = nullptr;      // owned

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "context/frame_pacer.h"
 
@@ -38,4 +40,21 @@ TEST(FramePacer, FramesSlowerThanTheRefreshAreNeverDelayed) {
         EXPECT_EQ(pacer.lastWait(), 0) << "frame " << i;
     }
     EXPECT_FALSE(pacer.isPacing());
+}
+
+// A window moved to a display of another rate: the pacer keeps to the new one
+// from its next frame (here from 50 Hz to 200 Hz, where it waits a quarter as long).
+TEST(FramePacer, TheCadenceFollowsANewRefreshRate) {
+    OvFramePacer pacer(50);
+    for (int i = 0; i < 20; ++i) pacer.frameShown();
+    ASSERT_TRUE(pacer.isPacing());
+    pacer.setRefresh(200);
+    std::vector<double> waits;
+    for (int i = 0; i < 21; ++i) {
+        pacer.frameShown();
+        waits.push_back(pacer.lastWait());
+    }
+    std::nth_element(waits.begin(), waits.begin() + 10, waits.end());
+    EXPECT_GT(waits[10], 0.002);
+    EXPECT_LT(waits[10], 0.012) << "a 200 Hz period is 5 ms, a 50 Hz one 20 ms";
 }

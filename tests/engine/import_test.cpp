@@ -106,8 +106,9 @@ TEST_F(ImportTest, TexelsAreKeptAndSecondLoadReusesTheObjects) {
 }
 
 // An edited scene is tried quietly before it is loaded over the old one: only a
-// file that would import whole is taken, and it refills the same mesh.
-TEST_F(ImportTest, CheckSaysQuietlyWhetherAnEditedSceneWouldImportWhole) {
+// file that would import whole is taken, and it refills the same mesh. A reload
+// converts the very bytes it checked, or changes nothing, and reports nothing.
+TEST_F(ImportTest, CheckAndReloadTakeOnlyAnEditedSceneThatImportsWhole) {
     Scene scene;
     scene.materials = {material("m")};
     scene.meshes.push_back(quadStrip("edited", {"m"}));
@@ -131,17 +132,18 @@ TEST_F(ImportTest, CheckSaysQuietlyWhetherAnEditedSceneWouldImportWhole) {
         const char* name;
         std::string bytes;
         std::string why;  // "" when the scene would import
+        unsigned faces;   // the mesh's after the reload
     } cases[] = {
-        {"longer", readWholeFile(write(longer, "a.3ds")), ""},
-        {"material already loaded", readWholeFile(write(knownMaterial, "b.3ds")), ""},
+        {"longer", readWholeFile(write(longer, "a.3ds")), "", 3},
+        {"material already loaded", readWholeFile(write(knownMaterial, "b.3ds")), "", 1},
         {"undefined material", readWholeFile(write(strangeMaterial, "c.3ds")),
-         "a face uses a material the scene does not define"},
+         "a face uses a material the scene does not define", 1},
         {"the default material", readWholeFile(write(defaultMaterial, "e.3ds")),
-         "a face uses a material the scene does not define"},
+         "a face uses a material the scene does not define", 1},
         {"texels for one point", readWholeFile(write(someTexels, "d.3ds")),
-         "a mesh has texture coordinates for some points only"},
-        {"half a file", whole.substr(0, whole.size() / 2), "the file chunk runs past the end of the data"},
-        {"empty", "", "is no 3DS scene"},
+         "a mesh has texture coordinates for some points only", 1},
+        {"half a file", whole.substr(0, whole.size() / 2), "the file chunk runs past the end of the data", 1},
+        {"empty", "", "is no 3DS scene", 1},
     };
     size_t logged = errors.logText().size();
     for (const Case& c : cases) {
@@ -150,13 +152,18 @@ TEST_F(ImportTest, CheckSaysQuietlyWhetherAnEditedSceneWouldImportWhole) {
         bool ok = engine->checkScene(dir.file("try.3ds").c_str(), &why);
         EXPECT_EQ(ok, c.why.empty()) << c.name;
         EXPECT_EQ(std::string(why ? why : ""), c.why) << c.name;
+        why = nullptr;
+        EXPECT_EQ(engine->reloadScene(dir.file("try.3ds").c_str(), &why), c.why.empty()) << c.name;
+        EXPECT_EQ(std::string(why ? why : ""), c.why) << c.name;
+        EXPECT_EQ(engine->findMesh("edited"), mesh) << c.name;
+        EXPECT_EQ(mesh->getFaceCount(), c.faces) << c.name;
     }
     EXPECT_EQ(errors.logText().size(), logged) << "a check logs nothing: " << errors.logText();
     const char* why = nullptr;
     EXPECT_FALSE(engine->checkScene(dir.file("none.3ds").c_str(), &why));
     EXPECT_STREQ(why, "cannot be read");
     EXPECT_TRUE(errors.boxes().empty());
-    EXPECT_EQ(mesh->getFaceCount(), 1u) << "a check changes nothing";
+    EXPECT_EQ(mesh->getFaceCount(), 1u) << "a failed check or reload changes nothing";
 
     ASSERT_TRUE(engine->loadScene(dir.file("a.3ds").c_str()));
     EXPECT_EQ(engine->findMesh("edited"), mesh);

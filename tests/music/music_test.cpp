@@ -231,6 +231,31 @@ TEST_F(MusicTest, BadFilesAreReportedAndGiveNull) {
     }
 }
 
+// A song saved again while the demo plays: bytes that do not load leave the
+// playing song as it was, quietly; bytes that load take its place, marks and all.
+TEST_F(MusicTest, ReplaceTakesOnlyASongThatLoadsAndReportsNothing) {
+    XmSong song = markSong(8, 6, 125);
+    ASSERT_NE(load(writeXm(song)), nullptr);
+    float length = music->getLength();
+    XmSong longer = markSong(32, 6, 125);
+    setZ(longer.patterns[0], 0, 1, 9);
+    std::vector<unsigned char> good = writeXm(longer);
+    const std::vector<unsigned char> bad[] = {{}, std::vector<unsigned char>(good.begin(), good.begin() + 70),
+                                              std::vector<unsigned char>(300, 0x55)};
+    for (const auto& bytes : bad) {
+        EXPECT_FALSE(music->replace(bytes.data(), bytes.size())) << bytes.size() << " bytes";
+        EXPECT_EQ(music->getLength(), length);
+    }
+    EXPECT_TRUE(errors.logText().empty()) << errors.logText();
+    ASSERT_TRUE(music->replace(good.data(), good.size()));
+    EXPECT_GT(music->getLength(), 2 * length);
+    SignalRecorder recorder;
+    music->play();
+    play(0.1);
+    EXPECT_EQ(recorder.signals, (std::vector<int>{9})) << "the new song plays from its start";
+    EXPECT_TRUE(errors.logText().empty()) << errors.logText();
+}
+
 TEST_F(MusicTest, RealModulesWithMarksFromElsewhere) {
     std::string root = fixturesPath();
     if (root.empty()) GTEST_SKIP() << "../shared/fixtures is absent";
