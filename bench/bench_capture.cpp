@@ -20,9 +20,9 @@
 #include "core/loop.h"
 #include "core/message_box.h"
 #include "core/server.h"
-#include "core/timer.h"
-#include "demo/demo_app.h"
-#include "demo/frame_stats.h"
+#include "demo/saltglass.h"
+#include "player/frame_stats.h"
+#include "player/player_app.h"
 #ifdef OV_COUNT_GL
 #include "bench/gl_count.h"
 #endif
@@ -31,22 +31,19 @@
 #include "music/music.h"
 #include "storage/storage.h"
 #include "system/effect.h"
+#include "system/run_clock.h"
 #include "system/system.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
-double gVirtual = 1000.0;
-double virtualClock() { return gVirtual; }
-
 struct Run {
-    unsigned fps = 60;
+    explicit Run(OvRunClock& clock) : clock(clock) {}
+    OvRunClock& clock;
     unsigned long long frame = 0;
-    unsigned long long samples = 0;
     Clock::time_point last;
-    DemoFrameStats stats;
-    std::vector<float> audio;
+    OvFrameStats stats;
     unsigned long long callsBefore = 0, stateBefore = 0, savedBefore = 0;
 
     static void hook(void* self) { static_cast<Run*>(self)->step(); }
@@ -54,7 +51,7 @@ struct Run {
         Clock::time_point now = Clock::now();
 #ifdef OV_COUNT_GL
         if (frame > 0) {
-            stats.add(seconds(last, now), demoCurrentScene(), static_cast<double>(ov_gl_calls - callsBefore),
+            stats.add(seconds(last, now), stats.sceneOnScreen(), static_cast<double>(ov_gl_calls - callsBefore),
                       static_cast<double>(ov_gl_state_calls - stateBefore),
                       static_cast<double>(ov_state_calls_saved - savedBefore));
         }
@@ -62,13 +59,9 @@ struct Run {
         stateBefore = ov_gl_state_calls;
         savedBefore = ov_state_calls_saved;
 #else
-        if (frame > 0) stats.add(seconds(last, now), demoCurrentScene());
+        if (frame > 0) stats.add(seconds(last, now), stats.sceneOnScreen());
 #endif
-        unsigned long long until = (frame + 1) * 44100ull / fps;
-        audio.resize((until - samples) * 2);
-        getSystem()->getMusic()->render(audio.data(), static_cast<unsigned>(until - samples));
-        samples = until;
-        gVirtual = 1000.0 + static_cast<double>(frame) / fps;
+        clock.step();
         ++frame;
         last = Clock::now();
     }
@@ -97,8 +90,9 @@ int main(int argc, char** argv) {
     setMessageBox(unattendedBox);
     setPlatform(getHeadlessPlatform());
     setAudioOutput(OV_AUDIO_MANUAL);
-    setClockSource(virtualClock);
-    setFixedRandomSeed(1);
+    OvRunClock clock;
+    clock.install();
+    clock.useFixedSeed();
     if (!startUp(argc, argv)) return 1;
 
     nlohmann::ordered_json sizesJson = nlohmann::ordered_json::array();
@@ -114,10 +108,12 @@ int main(int argc, char** argv) {
         double floor = emptyFrame(w, h);
         Clock::time_point t0 = Clock::now();
         OvDisplaySettings s = windowedSettings(w, h);
-        DemoApp* app = openDemo(&s);
+        clock.startFixedStep(60);
+        OvPlayerApp* app = openPlayer(saltglassDemo(), clock, &s);
         if (!app) return 1;
         double load = seconds(t0, Clock::now());
-        Run run;
+        Run run(clock);
+        run.stats.setScenes(saltglassDemo().sceneNames());
         getSystem()->getMusic()->play();
         setLoopHook(Run::hook, &run);
         Clock::time_point start = Clock::now();

@@ -2,33 +2,21 @@
 
 #include <SDL.h>
 
-#include <ctime>
-
 namespace {
 double gTick = 0.0;
+IOvClockSource* gSource = nullptr;  // null: the counter
+}  // namespace
 
-double performanceClock() {
+double readCounter() {
     if (gTick == 0.0) gTick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     return static_cast<double>(SDL_GetPerformanceCounter()) * gTick;
 }
 
-OvClockSource gSource = performanceClock;
-bool gSeedFixed = false;
-unsigned gSeed = 0;
-}  // namespace
+double readClock() { return gSource ? gSource->now() : readCounter(); }
 
-unsigned randomSeed() { return gSeedFixed ? gSeed : static_cast<unsigned>(std::time(nullptr)); }
-
-void setFixedRandomSeed(unsigned seed) {
-    gSeedFixed = true;
-    gSeed = seed;
-}
-
-double readClock() { return gSource(); }
-
-OvClockSource setClockSource(OvClockSource source) {
-    OvClockSource old = gSource;
-    gSource = source ? source : performanceClock;
+IOvClockSource* setClockSource(IOvClockSource* source) {
+    IOvClockSource* old = gSource;
+    gSource = source;
     return old;
 }
 

@@ -1,13 +1,22 @@
 // The demo's pausable timer and the clock it reads. The clock source is one
-// replaceable function so a fixed-step virtual clock can drive tests and capture.
+// replaceable object, so the run's clock (system/run_clock.h) can step a virtual
+// time for capture and seeks, and tests can drive time by hand.
 #pragma once
 
-// Seconds since an arbitrary origin.
+// Seconds since an arbitrary origin, from the clock in use.
 double readClock();
+// The high-resolution counter, seconds, whatever clock is in use.
+double readCounter();
 
-using OvClockSource = double (*)();
-// Replaces the clock; null restores the high-resolution counter. Returns the old one.
-OvClockSource setClockSource(OvClockSource source);
+// A clock the timer can read instead of the counter (the run's clock, a test's).
+class IOvClockSource {
+public:
+    virtual ~IOvClockSource() = default;
+    virtual double now() = 0;
+};
+// Replaces the clock (not owned); null restores the high-resolution counter.
+// Returns the old one (null for the counter).
+IOvClockSource* setClockSource(IOvClockSource* source);
 
 // A plain record: value is 0.0 when not started; while running, the clock
 // reading at which elapsed time 0 lies; while paused, the elapsed seconds.
@@ -26,7 +35,3 @@ struct OvTimer {
     void setTime(float seconds);
 };
 
-// The seed for the C library's random generator: the current time in seconds,
-// unless a fixed seed was set (the capture tool renders the same frames each run).
-unsigned randomSeed();
-void setFixedRandomSeed(unsigned seed);

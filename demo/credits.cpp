@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "demo/data.h"
 #include "demo/effects.h"
 
 namespace {
@@ -49,8 +50,7 @@ bool DemoCredits::init() {
         name.formatInto("member%u", i);
         figures[i] = engine->findMesh(name.getText());
         if (!figures[i]) return false;
-        name.formatInto("data/member%u.png", i);
-        captions[i] = demoDisplay()->findTexture(name.getText());
+        captions[i] = demoDisplay()->findTexture(kMemberImageSet.path(i).c_str());
         if (!captions[i]) return false;
     }
     IOvMaterial* member = engine->findMaterial("member");
@@ -162,9 +162,7 @@ bool DemoCredits::render(IOvCanvas* canvas) {
             quad.draw();
         }
         if (t > 1) {
-            OvString name(20u);
-            name.formatInto("data/member%u.png", pointedMember);
-            textMaterial->setTextureName(name.getText());
+            textMaterial->setTextureName(kMemberImageSet.path(pointedMember).c_str());
             textMaterial->apply();
             quad.x = x1 + 1.9f;
             quad.y = 8.95f;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "demo/data.h"
 #include "demo/effects.h"
 
 namespace {
@@ -26,14 +27,11 @@ DemoGreets::~DemoGreets() { delete material; }
 bool DemoGreets::init() {
     IOvDisplay* display = demoDisplay();
     if (!display->addObject(this, 3)) return false;
-    OvString name(20u);
     for (unsigned i = 0; i < kBlobImages; ++i) {
-        name.formatInto("data/blob%u.png", i);
-        if (!(blobImages[i] = display->findTexture(name.getText()))) return false;
+        if (!(blobImages[i] = display->findTexture(kBlobImageSet.path(i).c_str()))) return false;
     }
     for (unsigned i = 0; i < kGreetings; ++i) {
-        name.formatInto("data/greets%u.png", i);
-        if (!(greetings[i] = display->findTexture(name.getText()))) return false;
+        if (!(greetings[i] = display->findTexture(kGreetsImageSet.path(i).c_str()))) return false;
     }
     IOvMaterial* made = demoEngine()->createMaterial(getName());
     if (made != material) delete material;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "demo/data.h"
 #include "demo/effects.h"
 
 namespace {
@@ -54,14 +55,11 @@ bool DemoLens::init() {
     lensMaterial = demoEngine()->createMaterial("lens render");
     lensMaterial->setTextureName("lens");
     lensMaterial->setTextureMode(GL_MODULATE);
-    OvString name(20u);
     for (unsigned i = 0; i < kSymbols; ++i) {
-        name.formatInto("data/symbol%u.png", i);
-        if (!(symbols[i] = display->findTexture(name.getText()))) return false;
+        if (!(symbols[i] = display->findTexture(kSymbolImageSet.path(i).c_str()))) return false;
     }
     for (unsigned i = 0; i < kFaces; ++i) {
-        name.formatInto("data/face%u.png", i);
-        if (!(faces[i] = display->findTexture(name.getText()))) return false;
+        if (!(faces[i] = display->findTexture(kFaceImageSet.path(i).c_str()))) return false;
     }
     return true;
 }

@@ -2,8 +2,8 @@
 
 #include "system/effect.h"
 
-const std::vector<DemoCue>& demoScore() {
-    static const std::vector<DemoCue> score = {
+const std::vector<OvCue>& demoScore() {
+    static const std::vector<OvCue> score = {
         {0, OV_EVENT_QUIT, nullptr, nullptr, nullptr, nullptr},
         {1, OV_EVENT_NOTIFY, "super", nullptr, "color", "0x000000"},
         {2, OV_EVENT_NOTIFY, "super", nullptr, "color", "0x5e765f"},

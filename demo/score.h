@@ -5,13 +5,6 @@
 
 #include <vector>
 
-struct DemoCue {
-    int signal;
-    int kind;  // OV_EVENT_...
-    const char* effect;
-    const char* type;       // create only
-    const char* attribute;  // notify only
-    const char* value;      // notify only
-};
+#include "player/description.h"
 
-const std::vector<DemoCue>& demoScore();
+const std::vector<OvCue>& demoScore();

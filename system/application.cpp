@@ -37,7 +37,7 @@ bool OvApplication::update(float) { return true; }
 bool OvApplication::render(IOvCanvas*) { return true; }
 
 bool startUp(int, char**) {
-    std::srand(randomSeed());
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
     if (!createError()) return false;
     if (!createStorage("data.zip") && !createStorage(nullptr)) {
         getError()->report("Setup", "Unable to create storage object.");

@@ -12,16 +12,18 @@
 
 namespace {
 double gNow = 100.0;
-double virtualClock() { return gNow; }
+struct TestClock : IOvClockSource {
+    double now() override { return gNow; }
+} gClock;
 
 class TimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gNow = 100.0;
-        old = setClockSource(virtualClock);
+        old = setClockSource(&gClock);
     }
     void TearDown() override { setClockSource(old); }
-    OvClockSource old = nullptr;
+    IOvClockSource* old = nullptr;
 };
 }  // namespace
 

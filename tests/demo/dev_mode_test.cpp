@@ -10,13 +10,16 @@
 
 #include "core/server.h"
 #include "core/timer.h"
+#include "demo/saltglass.h"
 #include "music/music.h"
 #include "system/system.h"
 #include "tests/support/demo_support.h"
 
 namespace {
 double gNow = 0;  // the test's clock, seconds
-double testClock() { return gNow; }
+struct TestClock : IOvClockSource {
+    double now() override { return gNow; }
+} gClock;
 
 // Runs the demo from inside: every frame's update moves the clock on by a 60th,
 // hands the frame to the step, and the run ends when the step says so.
@@ -49,14 +52,10 @@ std::vector<unsigned char> screen() {
 class DevModeTest : public DemoTest {
 protected:
     void SetUp() override {
-        DemoTest::SetUp();
         gNow = 10;
-        setClockSource(testClock);
+        realTime = &gClock;
+        DemoTest::SetUp();
         app->setDeveloper(true);
-    }
-    void TearDown() override {
-        DemoTest::TearDown();
-        setClockSource(nullptr);
     }
 };
 
@@ -118,7 +117,8 @@ TEST_F(DevModeTest, PauseAndSeekKeepPictureAndMusicInStep) {
 // A seek's replay draws nothing and takes its time unseen: the first frame after
 // it lands starts the frame clock again rather than counting the replay.
 TEST_F(DevModeTest, StatsCountOnlyFramesShownAfterTheSeekLands) {
-    DemoFrameStats stats(60);
+    OvFrameStats stats(60);
+    stats.setScenes(saltglassDemo().sceneNames());
     app->setStats(&stats);
     app->seekTo(20);
     size_t shown = 0;

@@ -4,15 +4,15 @@
 #include <chrono>
 #include <thread>
 
-#include "demo/frame_stats.h"
+#include "player/frame_stats.h"
 
 // A frame's time is what the frame needed: the sleep the presentation made to
 // keep to the refresh is taken out of it (so a run that keeps every refresh does
 // not count as missing them), while the run's seconds still include it. After a
 // restart (a seek landing) the time the unseen replay took is no frame.
 TEST(FrameStats, PacingSleepCountsInTheRunNotInTheFrame) {
-    DemoFrameClock clock;
-    DemoFrameStats stats(60);
+    OvFrameClock clock;
+    OvFrameStats stats(60);
     double seconds = 0, slept = 0;
     EXPECT_FALSE(clock.frameShown(0, seconds, slept)) << "the first frame starts the clock";
     for (double paced : {0.035, 0.035, 0.0}) {
@@ -40,10 +40,10 @@ TEST(FrameStats, MissedFramesAreRatedAgainstTheirOwnDisplay) {
         double seconds, hz;
         bool missed;
     };
-    DemoFrameStats stats(60);
+    OvFrameStats stats(60);
     size_t missed = 0;
     for (const Case& c : {Case{0.012, 60, false}, Case{0.012, 144, true}, Case{0.026, 60, true}, Case{0.009, 144, false}}) {
-        EXPECT_EQ(demoFrameMissed(c.seconds, c.hz), c.missed) << c.seconds << " s at " << c.hz << " Hz";
+        EXPECT_EQ(ovFrameMissed(c.seconds, c.hz), c.missed) << c.seconds << " s at " << c.hz << " Hz";
         stats.frameShown(c.seconds, 0, c.hz);
         missed += c.missed;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "context/platform.h"
+#include "demo/saltglass.h"
 #include "core/server.h"
 #include "music/music.h"
 #include "storage/storage.h"
@@ -26,19 +27,23 @@ void DemoTest::SetUp() {
     ASSERT_TRUE(createStorage(nullptr));
     ASSERT_TRUE(createServer());
     ASSERT_TRUE(createSystem());
+    clock = std::make_unique<OvRunClock>(realTime);
+    clock->install();
     OvDisplaySettings settings = windowedSettings(640, 480);
-    app = openDemo(&settings);
+    app = openPlayer(saltglassDemo(), *clock, &settings);
     ASSERT_NE(app, nullptr) << errors.logText();
     errors.clearBoxes();
 }
 
 void DemoTest::TearDown() {
     delete app;
+    app = nullptr;
     destroySystem();
     destroyServer();
     destroyStorage();
     setAudioOutput(OV_AUDIO_DEVICE);
     setPlatform(nullptr);
+    clock.reset();
     if (!oldFolder.empty()) chdir(oldFolder.c_str());
 }
 

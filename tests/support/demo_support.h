@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
-#include "demo/demo_app.h"
+#include "player/player_app.h"
+#include "system/run_clock.h"
 #include "demo/effects.h"
 #include "tests/support/test_support.h"
 
@@ -26,7 +28,11 @@ protected:
     void saveFrame(const std::string& name);
 
     ErrorCapture errors;
-    DemoApp* app = nullptr;
+    // The run's clock reads this in real time (null: the counter); set it
+    // before SetUp.
+    IOvClockSource* realTime = nullptr;
+    std::unique_ptr<OvRunClock> clock;
+    OvPlayerApp* app = nullptr;
     std::string oldFolder;
 };
 

@@ -15,7 +15,9 @@
 
 namespace {
 double gNow = 500.0;
-double clock() { return gNow; }
+struct TestClock : IOvClockSource {
+    double now() override { return gNow; }
+} gClock;
 
 class SystemTest : public ::testing::Test {
 protected:
@@ -61,7 +63,7 @@ TEST_F(SystemTest, ClosingTheDisplayClosesEffectsAndEngineFirst) {
 }
 
 TEST_F(SystemTest, PauseAndResumeAnnounceOnlyChanges) {
-    OvClockSource old = setClockSource(clock);
+    IOvClockSource* old = setClockSource(&gClock);
     IOvSystem* system = getSystem();
     system->pause();
     system->pause();
@@ -72,7 +74,7 @@ TEST_F(SystemTest, PauseAndResumeAnnounceOnlyChanges) {
 }
 
 TEST_F(SystemTest, PauseBeforeRunKeepsTheTimeAtZero) {
-    OvClockSource old = setClockSource(clock);
+    IOvClockSource* old = setClockSource(&gClock);
     getSystem()->pause();
     EXPECT_EQ(getSystem()->getTime(), 0.0);
     getSystem()->resume();
@@ -104,7 +106,7 @@ void threePasses(void*) {
 
 // A second run starts with an interval of 0, like the first.
 TEST_F(SystemTest, EveryRunStartsWithAZeroInterval) {
-    OvClockSource old = setClockSource(clock);
+    IOvClockSource* old = setClockSource(&gClock);
     Intervals* intervals = new Intervals();
     setLoopHook(threePasses, nullptr);
     for (int run = 0; run < 2; ++run) {

@@ -21,11 +21,12 @@
 #include "core/error.h"
 #include "core/loop.h"
 #include "core/message_box.h"
-#include "core/timer.h"
-#include "demo/data_folder.h"
-#include "demo/demo_app.h"
-#include "demo/options.h"
+#include "demo/saltglass.h"
+#include "player/data_folder.h"
+#include "player/player_app.h"
+#include "player/options.h"
 #include "music/music.h"
+#include "system/run_clock.h"
 #include "system/system.h"
 #include "tools/png/png_write.h"
 
@@ -148,10 +149,6 @@ bool checkOutputs(const Options& o) {
     return true;
 }
 
-// The virtual clock: an origin far from 0 (a timer reading of 0 means "not started").
-double gVirtualTime = 1000.0;
-double virtualClock() { return gVirtualTime; }
-
 class WavWriter {
 public:
     bool open(const std::string& path) {
@@ -201,8 +198,8 @@ private:
 
 struct Capture {
     Options options;
+    OvRunClock clock;
     unsigned long long frame = 0;  // the frame about to be made
-    unsigned long long samples = 0;
     unsigned long long written = 0;
     WavWriter wav;
     std::string wavPath;
@@ -212,7 +209,6 @@ struct Capture {
     bool failed = false;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     std::vector<unsigned char> pixels;
-    std::vector<float> audio;
 
     bool selected(unsigned long long k) const {
         double t = static_cast<double>(k) / options.fps;
@@ -264,13 +260,8 @@ struct Capture {
             getSystem()->requestQuit();
             return;
         }
-        unsigned long long until = (frame + 1) * 44100ull / options.fps;
-        unsigned count = static_cast<unsigned>(until - samples);
-        audio.resize(count * 2);  // one frame of samples, the buffer kept from frame to frame
-        getSystem()->getMusic()->render(audio.data(), count);
-        if (selected(frame) && !wav.write(audio.data(), count)) fail(wavPath);
-        samples = until;
-        gVirtualTime = 1000.0 + t;
+        clock.step();
+        if (selected(frame) && !wav.write(clock.samples().data(), clock.sampleFrames())) fail(wavPath);
         progress(t);
         ++frame;
     }
@@ -326,18 +317,19 @@ int main(int argc, char** argv) {
         if (!path->empty()) *path = std::filesystem::absolute(*path).string();
     }
     if (!checkOutputs(o)) return -1;
-    if (!enterDemoDataFolder("saltglass-capture")) return -1;
+    if (!enterDataFolder("saltglass-capture")) return -1;
     // A dead encoder shows as a failed write, not as a killed process.
     std::signal(SIGPIPE, SIG_IGN);
     setMessageBox(unattendedBox);
     setPlatform(getHeadlessPlatform());
     setAudioOutput(OV_AUDIO_MANUAL);
-    setClockSource(virtualClock);
-    setFixedRandomSeed(1);
+    capture.clock.install();
+    capture.clock.startFixedStep(o.fps);
+    capture.clock.useFixedSeed();
     if (!startUp(argc, argv)) return -1;
 
     OvDisplaySettings settings = windowedSettings(o.width, o.height);
-    DemoApp* app = openDemo(&settings);
+    OvPlayerApp* app = openPlayer(saltglassDemo(), capture.clock, &settings);
     int result = 0;
     float length = app ? getSystem()->getMusic()->getLength() : 0;
     if (!app) {

@@ -62,8 +62,8 @@ ScoreCheck checkScore(const std::string& path) {
     check.length = lastMove;
     delete music;
 
-    std::map<int, const DemoCue*> bySignal;
-    for (const DemoCue& cue : demoScore()) bySignal[cue.signal] = &cue;
+    std::map<int, const OvCue*> bySignal;
+    for (const OvCue& cue : demoScore()) bySignal[cue.signal] = &cue;
     std::set<std::string> live = {"super"};
     std::set<int> used;
     std::map<std::string, double> createdAt;
@@ -86,7 +86,7 @@ ScoreCheck checkScore(const std::string& path) {
             cue.event = "(no event)";
             cue.problem = "no event of the score has this signal";
         } else {
-            const DemoCue& c = *found->second;
+            const OvCue& c = *found->second;
             used.insert(signal);
             cue.kind = c.kind;
             cue.effect = c.effect ? c.effect : "";
@@ -141,7 +141,7 @@ ScoreCheck checkScore(const std::string& path) {
         if (!cue.problem.empty()) check.failures.push_back(format("%7.2f s: ", t) + cue.event + ": " + cue.problem);
         check.cues.push_back(cue);
     }
-    for (const DemoCue& cue : demoScore()) {
+    for (const OvCue& cue : demoScore()) {
         if (!used.count(cue.signal)) check.unusedSignals.push_back(cue.signal);
     }
     if (!check.endsWithQuit) check.failures.push_back("the music does not end on the quit signal");

@@ -1,15 +1,16 @@
-#include "demo/overlay.h"
+#include "player/overlay.h"
 
 #include <GL/gl.h>
 
 #include <cctype>
+#include <algorithm>
 #include <cstdio>
 
-#include "demo/effects.h"
-#include "demo/frame_stats.h"
-#include "demo/score.h"
+#include "engine/engine.h"
 #include "music/music.h"
+#include "player/frame_stats.h"
 #include "resources/font5x7.h"
+#include "system/effect.h"
 #include "system/system.h"
 
 namespace {
@@ -17,24 +18,24 @@ const size_t kGraphFrames = 120;
 const size_t kMarks = 8;
 }  // namespace
 
-DemoOverlay::~DemoOverlay() {
+OvOverlay::~OvOverlay() {
     delete plain;
     delete shaded;
 }
 
-void DemoOverlay::markReceived(int signal) {
+void OvOverlay::markReceived(int signal) {
     marks.push_back(signal);
     if (marks.size() > kMarks) marks.pop_front();
 }
 
-void DemoOverlay::frameTimed(double seconds, double refresh) {
+void OvOverlay::frameTimed(double seconds, double refresh) {
     frameTimes.push_back(seconds);
     if (frameTimes.size() > kGraphFrames) frameTimes.pop_front();
     refreshHz = refresh;
 }
 
 // Each lit pixel of a glyph is a small square; y grows downwards from the top.
-void DemoOverlay::text(float x, float y, const std::string& line, float pixel) {
+void OvOverlay::text(float x, float y, const std::string& line, float pixel) {
     glBegin(GL_QUADS);
     for (char c : line) {
         const Glyph5x7* glyph = findGlyph(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
@@ -55,10 +56,11 @@ void DemoOverlay::text(float x, float y, const std::string& line, float pixel) {
     glEnd();
 }
 
-void DemoOverlay::draw(int width, int height) {
+void OvOverlay::draw(int width, int height) {
     if (!plain) {
-        plain = demoEngine()->createMaterial("overlay text");
-        shaded = demoEngine()->createMaterial("overlay backing");
+        IOvEngine* engine = getSystem()->getEngine();
+        plain = engine->createMaterial("overlay text");
+        shaded = engine->createMaterial("overlay backing");
         shaded->setBlendingEnabled(true);
         shaded->setBlendSource(GL_SRC_ALPHA);
         shaded->setBlendDestination(GL_ONE_MINUS_SRC_ALPHA);
@@ -78,9 +80,8 @@ void DemoOverlay::draw(int width, int height) {
     lines.push_back(line);
     std::string live = "EFFECTS";
     IOvEffect* effects = system->getEffect();
-    for (const std::string& scene : demoSceneNames()) {
-        const char* name = scene == "black" ? "super" : scene.c_str();  // the background lives throughout
-        if (effects && effects->findEffect(name)) live += std::string(" ") + name;
+    for (const std::string& name : effectNames) {
+        if (effects && effects->findEffect(name.c_str())) live += " " + name;
     }
     lines.push_back(live);
     std::string received = "MARKS";
@@ -92,7 +93,12 @@ void DemoOverlay::draw(int width, int height) {
     float lineHeight = 9 * pixel, graphHeight = 24 * pixel;
     float boxWidth = 62 * 6 * pixel, boxHeight = lines.size() * lineHeight + graphHeight + 6 * pixel;
 
-    pushOverlay(0, static_cast<float>(width), static_cast<float>(height), 0);
+    // Pixels, y growing downwards from the top left corner.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, height, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
     glPushAttrib(GL_CURRENT_BIT);
@@ -113,7 +119,7 @@ void DemoOverlay::draw(int width, int height) {
     for (size_t i = 0; i < frameTimes.size(); ++i) {
         double t = frameTimes[i];
         float h = static_cast<float>(std::min(t / 0.0333, 1.0)) * graphHeight;
-        if (demoFrameMissed(t, refreshHz)) glColor3f(1, 0.3f, 0.3f);
+        if (ovFrameMissed(t, refreshHz)) glColor3f(1, 0.3f, 0.3f);
         else glColor3f(0.4f, 1, 0.4f);
         float x0 = 3 * pixel + i * barWidth;
         glVertex2f(x0, y + graphHeight);
@@ -124,5 +130,7 @@ void DemoOverlay::draw(int width, int height) {
     glEnd();
     glPopAttrib();
     glPopMatrix();
-    popProjection();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }

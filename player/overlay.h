@@ -6,12 +6,13 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 class IOvMaterial;
 
-class DemoOverlay {
+class OvOverlay {
 public:
-    ~DemoOverlay();
+    ~OvOverlay();
     // Notes a mark as it arrives.
     void markReceived(int signal);
     // Notes a frame's own time (without the presentation's sleep) for the
@@ -23,6 +24,8 @@ public:
     // A line the overlay shows under the rest until another replaces it (the
     // live reload says what it did or why it could not).
     void setNote(const std::string& text) { note = text; }
+    // The effects the overlay lists when they are alive, in this order.
+    void setEffectNames(std::vector<std::string> names) { effectNames = std::move(names); }
 
 private:
     void text(float x, float y, const std::string& line, float pixel);
@@ -31,6 +34,7 @@ private:
     std::deque<double> frameTimes;  // seconds, newest last
     double refreshHz = 60;
     std::string note;
+    std::vector<std::string> effectNames;
     IOvMaterial* plain = nullptr;   // owned
     IOvMaterial* shaded = nullptr;  // owned: blended, for the backing
 };

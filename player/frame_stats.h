@@ -10,22 +10,15 @@
 #include <string>
 #include <vector>
 
-// The scene on screen, as its index in demoSceneNames(): the last of the score's
-// effects that is alive, in the order they first appear, or "black" (0) before
-// the first.
-size_t demoCurrentScene();
-// Every scene name in that order, "black" first.
-const std::vector<std::string>& demoSceneNames();
-
 // Whether a frame of that many seconds missed a display refreshing at refreshHz:
 // it took longer than one and a half periods.
-bool demoFrameMissed(double seconds, double refreshHz);
+bool ovFrameMissed(double seconds, double refreshHz);
 
 // Times the frames of a live run: each frame's own time is the time since the
 // previous frame was shown, less what the presentation slept to keep to the
 // refresh. After a restart (the run's start, a seek landing after its unseen
 // replay) the next frame only starts the clock again.
-class DemoFrameClock {
+class OvFrameClock {
 public:
     void restart() { started = false; }
     // A frame shown now after the presentation slept pacingWait seconds: false
@@ -37,16 +30,22 @@ private:
     bool started = false;
 };
 
-class DemoFrameStats {
+class OvFrameStats {
 public:
     // A frame that missed its refresh took longer than one and a half periods
     // of the display it was shown on (refreshHz unless the frame says).
-    explicit DemoFrameStats(double refreshHz = 60) : refreshHz(refreshHz > 0 ? refreshHz : 60) {}
+    explicit OvFrameStats(double refreshHz = 60) : refreshHz(refreshHz > 0 ? refreshHz : 60) {}
+    // The scenes frames are counted by (OvDemoDescription::sceneNames); until
+    // set, every frame is "black".
+    void setScenes(std::vector<std::string> names) { sceneNames = std::move(names); }
+    // The scene on screen, as its index in the names: the last of them whose
+    // effect is alive, or the first ("black") when none is.
+    size_t sceneOnScreen() const;
     // One frame of that many seconds, showing scene; with the GL calls it made
     // (all, and those setting recorded state) and the state calls the records
     // saved, where they were counted.
     void add(double seconds, size_t scene, double glCalls = -1, double glStateCalls = -1, double savedCalls = -1);
-    // A live frame timed by a DemoFrameClock, against the scene on screen and
+    // A live frame timed by a OvFrameClock, against the scene on screen and
     // the refresh of the display it was shown on; the sleep counts in the run's
     // seconds, not in the frame.
     void frameShown(double seconds, double slept, double frameRefreshHz);
@@ -78,9 +77,10 @@ public:
 
 private:
     double refreshHz;
+    std::vector<std::string> sceneNames = {"black"};
     struct Frame {
         double seconds;
-        size_t scene;  // in demoSceneNames()
+        size_t scene;  // in sceneNames
         bool created;  // a new scene began with this frame
         double refreshHz;  // of the display it was shown on; 0: the record's
         double calls, stateCalls, savedCalls;

@@ -1,17 +1,24 @@
-// The demo's application object and its run sequence: the script loads every
-// image, scene and the music, registers the nine effect types, creates the
-// background and writes the whole score, bound to the music's signals.
+// The player's application object and its run sequence: a demo's description
+// says what to load (its images, scenes and music), which effect types to
+// register and the score to write, bound to the music's signals; the player
+// runs it in real time, from a second part way in, with the demo maker's keys,
+// overlay and reload, and times its frames for --stats.
 #pragma once
 
 #include "context/context.h"
-#include "demo/frame_stats.h"
-#include "demo/overlay.h"
-#include "demo/seek.h"
-#include "demo/watch.h"
+#include "player/description.h"
+#include "player/frame_stats.h"
+#include "player/overlay.h"
+#include "player/seek.h"
+#include "player/watch.h"
 #include "system/application.h"
 
-class DemoApp : public OvApplication {
+class OvRunClock;
+
+class OvPlayerApp : public OvApplication {
 public:
+    // The demo and the run's clock (installed) stay the caller's.
+    OvPlayerApp(const OvDemoDescription& demo, OvRunClock& clock) : demo(demo), clock(clock) {}
     // Every resource loaded and the score in place; false at the first failure
     // (the failing component has reported).
     bool setup();
@@ -27,7 +34,7 @@ public:
     // paused the run (then picture and music stand still there).
     void seekLanded();
     // Each frame drawn is timed into stats (not owned; null: none).
-    void setStats(DemoFrameStats* record) { stats = record; }
+    void setStats(OvFrameStats* record) { stats = record; }
 
     // The run goes to second seconds of the demo as --from does: every effect
     // gone, the music from its start, the demo replayed unseen up to there.
@@ -58,31 +65,33 @@ private:
     bool reloadImage(const std::string& path);
     bool reloadScene(const std::string& path);
 
+    const OvDemoDescription& demo;
+    OvRunClock& clock;
     bool drawing = true;
     bool developer = false;
     bool paused = false;
-    DemoFrameClock frameClock;
-    DemoFrameStats* stats = nullptr;
-    DemoSeek seek;
-    DemoOverlay overlay;
+    OvFrameClock frameClock;
+    OvFrameStats* stats = nullptr;
+    OvSeek seek;
+    OvOverlay overlay;
     bool showOverlay = false;
-    DemoWatch watch;
+    OvWatch watch;
 };
 
 // How a live run starts.
-struct DemoRun {
+struct OvPlayerRun {
     const OvDisplaySettings* settings = nullptr;  // null: the dialog asks
     double from = 0;                              // seconds into the demo
-    DemoFrameStats* stats = nullptr;              // frames drawn are timed into it
-    bool developer = false;                       // the demo maker's keys (see DemoApp)
+    OvFrameStats* stats = nullptr;                // frames drawn are timed into it
+    bool developer = false;                       // the demo maker's keys (see OvPlayerApp)
 };
 
 // Everything before the music starts: the display (null settings ask the user),
 // the title, effects and engine, and the application set up. Null after the
 // failing component's report (none when the user cancelled).
-DemoApp* openDemo(const OvDisplaySettings* settings);
+OvPlayerApp* openPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvDisplaySettings* settings);
 // The display (null settings ask the user), then the run from the start or from
-// second from (see DemoSeek). 0 after a complete run, -1 when anything before the
+// second from (see OvSeek). 0 after a complete run, -1 when anything before the
 // run failed or the user cancelled, 2 (after a line on standard error) when from
 // is past the end.
-int runDemo(const DemoRun& run = DemoRun());
+int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRun& run = OvPlayerRun());

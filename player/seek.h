@@ -8,32 +8,26 @@
 // one the capture tool draws at that second.
 #pragma once
 
-#include <vector>
+class OvPlayerApp;
+class OvRunClock;
 
-class DemoApp;
-
-class DemoSeek {
+class OvSeek {
 public:
-    ~DemoSeek();
-    // Arms the replay; call after the music started playing and before the
-    // system runs. The seek owns the loop hook, the clock and the music's pause
-    // until it lands, then tells the application (DemoApp::seekLanded).
-    void begin(DemoApp* app, double seconds, unsigned fps);
-    bool isDone() const { return done; }
+    ~OvSeek();
+    // Arms the replay on the run's clock (installed, not owned); call after the
+    // music started playing and before the system runs. The seek owns the loop
+    // hook, the clock and the music's pause until it lands, then tells the
+    // application (OvPlayerApp::seekLanded).
+    void begin(OvPlayerApp* app, OvRunClock* clock, double seconds, unsigned fps);
     bool isActive() const { return active; }
     double target() const { return targetSeconds; }
 
 private:
     static void hook(void* self);
     void step();
-    void finish();
 
-    DemoApp* app = nullptr;
+    OvPlayerApp* app = nullptr;
+    OvRunClock* clock = nullptr;
     double targetSeconds = 0;
-    unsigned fps = 60;
-    unsigned long long frame = 0;
-    unsigned long long samples = 0;
     bool active = false;
-    std::vector<float> audio;  // one frame of samples, decoded and dropped
-    bool done = false;
 };

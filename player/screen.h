@@ -5,9 +5,9 @@
 #include <string>
 
 #include "context/context.h"
-#include "demo/options.h"
+#include "player/options.h"
 
 // WINDOW: that client area. FULLSCREEN: the desktop's own mode, or the size
 // asked for when the screen offers it. False with error naming the flag and the
 // sizes the screen offers.
-bool chooseDemoScreen(const DemoOptions& options, OvDisplaySettings& settings, std::string& error);
+bool choosePlayerScreen(const OvPlayerOptions& options, OvDisplaySettings& settings, std::string& error);

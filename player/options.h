@@ -4,7 +4,7 @@
 
 #include <string>
 
-struct DemoOptions {
+struct OvPlayerOptions {
     enum Display { ASK, WINDOW, FULLSCREEN };
     Display display = ASK;
     unsigned width = 0;   // WINDOW: the client area; FULLSCREEN: 0 x 0 is the desktop's mode
@@ -17,11 +17,11 @@ struct DemoOptions {
     bool version = false;
 };
 
-// The usage text, ending in a line end.
-const char* demoUsage();
+// The usage text under the program's name, ending in a line end.
+std::string playerUsage(const char* program);
 // Fills options from argv. False with error set to one line that names the flag
 // or value and says why (no program name, no line end).
-bool parseDemoOptions(int argc, char** argv, DemoOptions& options, std::string& error);
+bool parsePlayerOptions(int argc, char** argv, OvPlayerOptions& options, std::string& error);
 
 // "WxH" with both parts whole numbers from 1 to limit; false otherwise.
 bool parseSize(const char* text, unsigned limit, unsigned& width, unsigned& height);

@@ -7,14 +7,14 @@
 #include <vector>
 
 // The folders to look in, in order: the current folder, the program's own folder
-// (from /proc/self/exe), share/saltglass beside the program's bin/ folder, the
-// data folder of the configured install prefix.
-std::vector<std::string> demoDataCandidates();
+// (from /proc/self/exe), share/<program> beside the program's bin/ folder, and
+// <program> in the data folder of the configured install prefix.
+std::vector<std::string> dataFolderCandidates(const char* program);
 // The first of the folders that holds a data/ folder; "" when none does.
-std::string findDemoData(const std::vector<std::string>& folders);
+std::string findDataFolder(const std::vector<std::string>& folders);
 // Makes the first folder that holds data/ the current folder; false after one
 // line on standard error, under the program's name, that says where it looked.
-bool enterDemoDataFolder(const char* program);
+bool enterDataFolder(const char* program);
 
 // Whether the program will be able to write an output file there, checked
 // before the long work starts (a file that was not there is not left behind);

@@ -1,4 +1,4 @@
-#include "demo/frame_stats.h"
+#include "player/frame_stats.h"
 
 #include <nlohmann/json.hpp>
 
@@ -16,25 +16,19 @@ double percentile(std::vector<double> v, double p) {
 }
 }  // namespace
 
-const std::vector<std::string>& demoSceneNames() {
-    static const std::vector<std::string> names = {"black",  "hyper", "organ", "pommes", "credits",
-                                                   "olive", "font",  "lens",  "greets"};
-    return names;
-}
-
-size_t demoCurrentScene() {
+size_t OvFrameStats::sceneOnScreen() const {
     size_t scene = 0;
     IOvEffect* effects = getSystem() ? getSystem()->getEffect() : nullptr;
     if (!effects) return scene;
-    for (size_t i = 1; i < demoSceneNames().size(); ++i) {
-        if (effects->findEffect(demoSceneNames()[i].c_str())) scene = i;
+    for (size_t i = 1; i < sceneNames.size(); ++i) {
+        if (effects->findEffect(sceneNames[i].c_str())) scene = i;
     }
     return scene;
 }
 
-bool demoFrameMissed(double seconds, double refreshHz) { return seconds > 1.5 / (refreshHz > 0 ? refreshHz : 60); }
+bool ovFrameMissed(double seconds, double refreshHz) { return seconds > 1.5 / (refreshHz > 0 ? refreshHz : 60); }
 
-bool DemoFrameClock::frameShown(double pacingWait, double& seconds, double& slept) {
+bool OvFrameClock::frameShown(double pacingWait, double& seconds, double& slept) {
     auto now = std::chrono::steady_clock::now();
     bool timed = started;
     if (timed) {
@@ -47,28 +41,28 @@ bool DemoFrameClock::frameShown(double pacingWait, double& seconds, double& slep
     return timed;
 }
 
-void DemoFrameStats::add(double seconds, size_t scene, double glCalls, double glStateCalls, double saved) {
+void OvFrameStats::add(double seconds, size_t scene, double glCalls, double glStateCalls, double saved) {
     bool created = !frames.empty() && frames.back().scene != scene;
     frames.push_back({seconds, scene, created, 0, glCalls, glStateCalls, saved});
     elapsed += seconds;
 }
 
-void DemoFrameStats::frameShown(double seconds, double slept, double frameRefreshHz) {
-    add(seconds, demoCurrentScene());
+void OvFrameStats::frameShown(double seconds, double slept, double frameRefreshHz) {
+    add(seconds, sceneOnScreen());
     frames.back().refreshHz = frameRefreshHz;
     elapsed += slept;
     setRefresh(frameRefreshHz);
 }
 
-size_t DemoFrameStats::missed() const {
+size_t OvFrameStats::missed() const {
     return static_cast<size_t>(std::count_if(frames.begin(), frames.end(), [this](const Frame& f) {
-        return demoFrameMissed(f.seconds, f.refreshHz > 0 ? f.refreshHz : refreshHz);
+        return ovFrameMissed(f.seconds, f.refreshHz > 0 ? f.refreshHz : refreshHz);
     }));
 }
 
-std::vector<DemoFrameStats::SceneFigures> DemoFrameStats::scenes() const {
+std::vector<OvFrameStats::SceneFigures> OvFrameStats::scenes() const {
     std::vector<SceneFigures> out;
-    for (size_t scene = 0; scene < demoSceneNames().size(); ++scene) {
+    for (size_t scene = 0; scene < sceneNames.size(); ++scene) {
         std::vector<double> t;
         double spike = 0, callSum = 0, stateSum = 0, savedSum = 0;
         bool counted = true;
@@ -86,7 +80,7 @@ std::vector<DemoFrameStats::SceneFigures> DemoFrameStats::scenes() const {
         }
         if (t.empty()) continue;
         double n = static_cast<double>(t.size());
-        out.push_back({demoSceneNames()[scene], t.size(), percentile(t, 0.5), percentile(t, 0.99),
+        out.push_back({sceneNames[scene], t.size(), percentile(t, 0.5), percentile(t, 0.99),
                        percentile(t, 1.0), spike, counted ? callSum / n : -1, counted ? stateSum / n : -1,
                        counted ? savedSum / n : -1});
     }
@@ -94,7 +88,7 @@ std::vector<DemoFrameStats::SceneFigures> DemoFrameStats::scenes() const {
 }
 
 namespace {
-nlohmann::ordered_json sceneObject(const std::vector<DemoFrameStats::SceneFigures>& scenes) {
+nlohmann::ordered_json sceneObject(const std::vector<OvFrameStats::SceneFigures>& scenes) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const auto& s : scenes) {
         out[s.name] = {{"frames", s.frames},       {"median_ms", s.median * 1000}, {"p99_ms", s.p99 * 1000},
@@ -109,15 +103,15 @@ nlohmann::ordered_json sceneObject(const std::vector<DemoFrameStats::SceneFigure
 }
 }  // namespace
 
-double DemoFrameStats::medianOfAll() const {
+double OvFrameStats::medianOfAll() const {
     std::vector<double> t;
     for (const Frame& f : frames) t.push_back(f.seconds);
     return percentile(t, 0.5);
 }
 
-std::string DemoFrameStats::toJson() const { return record().dump(2) + "\n"; }
+std::string OvFrameStats::toJson() const { return record().dump(2) + "\n"; }
 
-nlohmann::ordered_json DemoFrameStats::record() const {
+nlohmann::ordered_json OvFrameStats::record() const {
     nlohmann::ordered_json root;
     root["frames"] = frames.size();
     root["seconds"] = elapsed;
@@ -127,7 +121,7 @@ nlohmann::ordered_json DemoFrameStats::record() const {
     return root;
 }
 
-std::string DemoFrameStats::table() const {
+std::string OvFrameStats::table() const {
     std::string out;
     char line[200];
     std::snprintf(line, sizeof line, "  %-8s %7s %8s %8s %8s %10s %18s %9s\n", "scene", "frames", "median", "p99",

@@ -1,4 +1,4 @@
-#include "demo/data_folder.h"
+#include "player/data_folder.h"
 
 #include <limits.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifndef OV_INSTALL_DATA_DIR
-#define OV_INSTALL_DATA_DIR "/usr/local/share/saltglass"
+#ifndef OV_INSTALL_DATADIR
+#define OV_INSTALL_DATADIR "/usr/local/share"
 #endif
 
 namespace {
@@ -30,7 +30,7 @@ std::string programFolder() {
 }
 }  // namespace
 
-std::vector<std::string> demoDataCandidates() {
+std::vector<std::string> dataFolderCandidates(const char* program) {
     std::vector<std::string> folders{currentFolder()};
     auto add = [&folders](const std::string& folder) {
         if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end()) {
@@ -39,16 +39,16 @@ std::vector<std::string> demoDataCandidates() {
     };
     std::string own = programFolder();
     add(own);
-    // Installed under any prefix: bin/ beside share/saltglass/.
+    // Installed under any prefix: bin/ beside share/<program>/.
     if (!own.empty()) {
         size_t slash = own.rfind('/');
-        if (slash != std::string::npos) add(own.substr(0, slash) + "/share/saltglass");
+        if (slash != std::string::npos) add(own.substr(0, slash) + "/share/" + program);
     }
-    add(OV_INSTALL_DATA_DIR);
+    add(std::string(OV_INSTALL_DATADIR) + "/" + program);
     return folders;
 }
 
-std::string findDemoData(const std::vector<std::string>& folders) {
+std::string findDataFolder(const std::vector<std::string>& folders) {
     for (const std::string& folder : folders) {
         struct stat info {};
         if (stat((folder + "/data").c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return folder;
@@ -56,9 +56,9 @@ std::string findDemoData(const std::vector<std::string>& folders) {
     return "";
 }
 
-bool enterDemoDataFolder(const char* program) {
-    std::vector<std::string> folders = demoDataCandidates();
-    std::string found = findDemoData(folders);
+bool enterDataFolder(const char* program) {
+    std::vector<std::string> folders = dataFolderCandidates(program);
+    std::string found = findDataFolder(folders);
     if (found.empty() || chdir(found.c_str()) != 0) {
         std::string list;
         for (const std::string& f : folders) list += (list.empty() ? "" : ", ") + f;

@@ -1,4 +1,4 @@
-#include "demo/screen.h"
+#include "player/screen.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,8 +17,8 @@ struct Modes {
 std::string sizeText(unsigned width, unsigned height) { return std::to_string(width) + "x" + std::to_string(height); }
 }  // namespace
 
-bool chooseDemoScreen(const DemoOptions& options, OvDisplaySettings& settings, std::string& error) {
-    if (options.display == DemoOptions::WINDOW) {
+bool choosePlayerScreen(const OvPlayerOptions& options, OvDisplaySettings& settings, std::string& error) {
+    if (options.display == OvPlayerOptions::WINDOW) {
         settings = windowedSettings(options.width, options.height);
         return true;
     }

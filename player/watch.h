@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class DemoWatch {
+class OvWatch {
 public:
     enum Kind { MUSIC, IMAGE, SCENE };
     struct File {

@@ -1,4 +1,4 @@
-#include "demo/watch.h"
+#include "player/watch.h"
 
 #include <sys/stat.h>
 
@@ -10,9 +10,9 @@ long long fileStamp(const std::string& path) {
 }
 }  // namespace
 
-void DemoWatch::add(const std::string& path, Kind kind) { files.push_back(File{path, kind, fileStamp(path)}); }
+void OvWatch::add(const std::string& path, Kind kind) { files.push_back(File{path, kind, fileStamp(path)}); }
 
-std::vector<DemoWatch::File> DemoWatch::changed() {
+std::vector<OvWatch::File> OvWatch::changed() {
     std::vector<File> result;
     auto now = std::chrono::steady_clock::now();
     if (now - lastLook < std::chrono::seconds(1)) return result;

@@ -1,4 +1,4 @@
-#include "demo/options.h"
+#include "player/options.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,9 +6,8 @@
 #include <cstring>
 
 namespace {
+// After the first line, which names the program.
 const char* kUsage =
-    "usage: saltglass [--window WxH | --fullscreen [WxH]] [--from S] [--mute] [--stats FILE] [--dev]\n"
-    "                 [--help] [--version]\n"
     "With no display flag, a dialog asks for full screen or a window.\n"
     "  --window WxH       play in a window whose picture is W by H pixels\n"
     "  --fullscreen [WxH] play full screen, in the desktop's mode or in the mode W by H\n"
@@ -31,7 +30,11 @@ bool wholeNumber(const char* text, unsigned limit, unsigned& out) {
 }
 }  // namespace
 
-const char* demoUsage() { return kUsage; }
+std::string playerUsage(const char* program) {
+    std::string first = std::string("usage: ") + program + " ";
+    return first + "[--window WxH | --fullscreen [WxH]] [--from S] [--mute] [--stats FILE] [--dev]\n" +
+           std::string(first.size(), ' ') + "[--help] [--version]\n" + kUsage;
+}
 
 bool parseSize(const char* text, unsigned limit, unsigned& width, unsigned& height) {
     const char* x = std::strchr(text, 'x');
@@ -48,7 +51,7 @@ bool parseSeconds(const char* text, double& seconds) {
     return true;
 }
 
-bool parseDemoOptions(int argc, char** argv, DemoOptions& o, std::string& error) {
+bool parsePlayerOptions(int argc, char** argv, OvPlayerOptions& o, std::string& error) {
     auto fail = [&](const std::string& text) {
         error = text;
         return false;
@@ -65,16 +68,16 @@ bool parseDemoOptions(int argc, char** argv, DemoOptions& o, std::string& error)
         } else if (flag == "--dev") {
             o.developer = true;
         } else if (flag == "--window") {
-            if (o.display != DemoOptions::ASK) return fail("--window: only one of --window and --fullscreen");
+            if (o.display != OvPlayerOptions::ASK) return fail("--window: only one of --window and --fullscreen");
             if (!value) return fail("--window: needs a size such as 1280x720");
             if (!parseSize(value, 16384, o.width, o.height) || o.width < 320 || o.height < 240) {
                 return fail("--window " + std::string(value) + ": the size must be WxH, at least 320x240");
             }
-            o.display = DemoOptions::WINDOW;
+            o.display = OvPlayerOptions::WINDOW;
             ++i;
         } else if (flag == "--fullscreen") {
-            if (o.display != DemoOptions::ASK) return fail("--fullscreen: only one of --window and --fullscreen");
-            o.display = DemoOptions::FULLSCREEN;
+            if (o.display != OvPlayerOptions::ASK) return fail("--fullscreen: only one of --window and --fullscreen");
+            o.display = OvPlayerOptions::FULLSCREEN;
             // The size is optional: a next word that is not a flag is the size.
             if (value && std::strncmp(value, "-", 1) != 0) {
                 if (!parseSize(value, 16384, o.width, o.height)) {

@@ -1,0 +1,77 @@
+#include "demo/saltglass.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "demo/data.h"
+#include "demo/effects.h"
+#include "demo/score.h"
+
+#ifndef OV_VERSION
+#define OV_VERSION "0"
+#endif
+
+const OvImageSet kBlobImageSet = {"data/blob%u.png", 13, OV_TEXTURE_MIPMAPS, false};
+const OvImageSet kMemberImageSet = {"data/member%u.png", 7, 0, true};
+const OvImageSet kFaceImageSet = {"data/face%u.png", 7, 0, false};
+const OvImageSet kGreetsImageSet = {"data/greets%u.png", 10, 0, true};
+const OvImageSet kSymbolImageSet = {"data/symbol%u.png", 8, 0, false};
+const char* const kMusicFile = "data/music.xm";
+const std::vector<const char*> kSceneFiles = {"data/cubes.3ds", "data/pommes.3ds", "data/members.3ds",
+                                              "data/olives.3ds", "data/font.3ds"};
+
+namespace {
+// The whole picture in a 90 degree perspective, before the first frame.
+void prepareProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(90, demoAspect(), 1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+OvDemoDescription describe() {
+    OvDemoDescription d;
+    d.program = "saltglass";
+    d.title = "Saltglass";
+    d.version = OV_VERSION;
+    d.music = kMusicFile;
+    d.images = {kBlobImageSet, kMemberImageSet, kFaceImageSet, kGreetsImageSet, kSymbolImageSet};
+    d.scenes = kSceneFiles;
+    // The script's type names and the classes that make them. The score names
+    // the effects it creates, and two differ from their types: the tesseract
+    // "hyper" is of type "intro" (DemoIntro), the letters "font" of type "hyper"
+    // (DemoHyper).
+    //   type      class        effect in the score
+    //   super     DemoSuper    super (the background)
+    //   intro     DemoIntro    hyper
+    //   organ     DemoOrgan    organ
+    //   pommes    DemoPommes   pommes
+    //   credits   DemoCredits  credits
+    //   olive     DemoOlive    olive
+    //   hyper     DemoHyper    font
+    //   lens      DemoLens     lens
+    //   greets    DemoGreets   greets
+    d.types = {
+        {"super", {"color"}, ovMakeEffectType<DemoSuper>},
+        {"intro", {"vibrate"}, ovMakeEffectType<DemoIntro>},
+        {"organ", {"note"}, ovMakeEffectType<DemoOrgan>},
+        {"pommes", {"light"}, ovMakeEffectType<DemoPommes>},
+        {"credits", {"member", "explode"}, ovMakeEffectType<DemoCredits>},
+        {"olive", {"speed", "direction"}, ovMakeEffectType<DemoOlive>},
+        {"hyper", {"stop"}, ovMakeEffectType<DemoHyper>},
+        {"lens", {}, ovMakeEffectType<DemoLens>},
+        {"greets", {}, ovMakeEffectType<DemoGreets>},
+    };
+    d.score = demoScore();
+    d.background = "super";
+    d.backgroundType = "super";
+    d.prepare = prepareProjection;
+    return d;
+}
+}  // namespace
+
+const OvDemoDescription& saltglassDemo() {
+    static const OvDemoDescription demo = describe();
+    return demo;
+}

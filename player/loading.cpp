@@ -1,0 +1,90 @@
+#include "player/loading.h"
+
+#include <GL/gl.h>
+
+#include <cstring>
+
+#include "display/display.h"
+#include "engine/engine.h"
+#include "system/system.h"
+
+namespace {
+bool loadImages(const OvImageSet& set) {
+    IOvDisplay* display = getSystem()->getDisplay();
+    for (unsigned i = 0; i < set.count; ++i) {
+        if (!display->loadTexture(set.path(i).c_str(), GL_RGBA, set.flags)) return false;
+        if (set.nearest) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        }
+    }
+    return true;
+}
+}  // namespace
+
+bool loadDemoData(const OvDemoDescription& demo) {
+    IOvSystem* system = getSystem();
+    if (!system->openMusic(demo.music)) return false;
+    for (const OvImageSet& set : demo.images) {
+        if (!loadImages(set)) return false;
+    }
+    for (const char* scene : demo.scenes) {
+        if (!system->getEngine()->loadScene(scene)) return false;
+    }
+    return true;
+}
+
+bool registerDemoTypes(const OvDemoDescription& demo) {
+    IOvEffect* effects = getSystem()->getEffect();
+    for (const OvEffectKind& kind : demo.types) {
+        OvEffectType* type = kind.make(kind.name);
+        if (!effects->registerType(type)) {
+            delete type;
+            return false;
+        }
+        int id = 1000;
+        for (const char* attribute : kind.attributes) {
+            if (!type->addAttribute(attribute, id++)) return false;
+        }
+    }
+    return true;
+}
+
+void warmUpDemo(const OvDemoDescription& demo) {
+    IOvSystem* system = getSystem();
+    IOvEffect* effects = system->getEffect();
+    IOvCanvas* canvas = system->getDisplay()->getContextCanvas();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    for (const OvCue& create : demo.score) {
+        if (create.kind != OV_EVENT_CREATE) continue;
+        OvEffectObject* effect = effects->findEffect(create.effect);
+        if (!effect) effect = effects->createEffect(create.effect, create.type, 0);
+        if (!effect) continue;  // reported; the run will report it again where it counts
+        for (float age : {0.1f, 1.2f}) {
+            for (const OvCue& cue : demo.score) {
+                if (cue.kind != OV_EVENT_NOTIFY || std::strcmp(cue.effect, create.effect) != 0) continue;
+                effect->notify(effect->getType()->findAttribute(cue.attribute), cue.value);
+            }
+            effect->update(age);
+            canvas->begin();
+            system->getDisplay()->renderLayers(canvas, 0);
+        }
+        delete effect;
+    }
+    glFinish();
+    glPopAttrib();
+    system->getEngine()->resetRenderState();
+}
+
+void writeDemoScore(const OvDemoDescription& demo) {
+    IOvEffect* e = getSystem()->getEffect();
+    for (const OvCue& cue : demo.score) {
+        char signal = static_cast<char>(cue.signal);
+        switch (cue.kind) {
+        case OV_EVENT_QUIT: e->addQuitOnSignal(signal); break;
+        case OV_EVENT_CREATE: e->addCreateOnSignal(signal, cue.effect, cue.type); break;
+        case OV_EVENT_DELETE: e->addDeleteOnSignal(signal, cue.effect); break;
+        default: e->addNotifyOnSignal(signal, cue.effect, cue.attribute, cue.value); break;
+        }
+    }
+}

@@ -1,0 +1,231 @@
+#include "player/player_app.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/interrupt.h"
+#include "display/display.h"
+#include "engine/engine.h"
+#include "music/music.h"
+#include "player/loading.h"
+#include "storage/storage.h"
+#include "system/run_clock.h"
+#include "system/system.h"
+
+namespace {
+// A seek replays at the capture tool's default rate, so both draw the same picture.
+const unsigned kSeekRate = 60;
+
+IOvDisplay* display() { return getSystem()->getDisplay(); }
+}  // namespace
+
+bool OvPlayerApp::setup() {
+    if (!loadDemoData(demo) || !registerDemoTypes(demo)) return false;
+    // The warm-up draws with random numbers of its own: the generator starts
+    // again afterwards, so the run draws exactly what it would have drawn.
+    warmUpDemo(demo);
+    clock.seedRandom();
+    IOvEffect* effects = getSystem()->getEffect();
+    if (demo.background && !effects->createEffect(demo.background, demo.backgroundType, 0)) return false;
+    writeDemoScore(demo);
+    if (demo.prepare) demo.prepare();
+    return true;
+}
+
+bool OvPlayerApp::update(float) {
+    if (developer) reloadChanged();
+    return true;
+}
+
+void OvPlayerApp::setDeveloper(bool on) {
+    developer = on;
+    if (!on) return;
+    std::vector<std::string> names = {demo.background ? demo.background : ""};
+    for (const std::string& scene : demo.sceneNames()) {
+        if (scene != "black") names.push_back(scene);
+    }
+    overlay.setEffectNames(names);
+    watch = OvWatch();
+    watch.add(demo.music, OvWatch::MUSIC);
+    for (const OvImageSet& set : demo.images) {
+        for (unsigned i = 0; i < set.count; ++i) watch.add(set.path(i), OvWatch::IMAGE);
+    }
+    for (const char* scene : demo.scenes) watch.add(scene, OvWatch::SCENE);
+}
+
+void OvPlayerApp::reloadChanged() {
+    std::vector<OvWatch::File> files = watch.changed();
+    if (files.empty()) return;
+    double at = seek.isActive() ? seek.target() : getSystem()->getTime();
+    bool replay = false, refused = false;
+    std::string taken;
+    for (const OvWatch::File& file : files) {
+        // A refusal's note stays: what loaded shows on the screen anyway.
+        bool ok = file.kind == OvWatch::IMAGE   ? reloadImage(file.path)
+                  : file.kind == OvWatch::SCENE ? reloadScene(file.path)
+                                                  : reloadMusic(file.path);
+        if (!ok) {
+            showOverlay = refused = true;
+            continue;
+        }
+        replay = replay || file.kind != OvWatch::IMAGE;
+        taken += (taken.empty() ? "" : " ") + file.path;
+    }
+    if (!taken.empty() && !refused) overlay.setNote("RELOADED " + taken);
+    // New music or meshes: every effect made again from them, at the same second.
+    if (replay) seekTo(at);
+}
+
+// The new file is tried quietly first; if it does not load, the overlay says so
+// and the old one stays (mid-save, a file is often not whole yet).
+// The file is read once; the music takes those bytes only if they load whole.
+bool OvPlayerApp::reloadMusic(const std::string& path) {
+    OvByteBuffer bytes;
+    bool read = getStorage()->loadFile(path.c_str(), bytes) && bytes.size != 0;
+    if (read && getSystem()->getMusic()->replace(bytes.data, bytes.size)) return true;
+    overlay.setNote("NOT RELOADED: " + path + (read ? " IS NO MODULE OR SOUND FILE" : " CANNOT BE READ"));
+    return false;
+}
+
+bool OvPlayerApp::reloadImage(const std::string& path) {
+    const char* why = nullptr;
+    if (display()->reloadTexture(path.c_str(), &why)) return true;
+    overlay.setNote("NOT RELOADED: " + path + " " + (why ? why : ""));
+    return false;
+}
+
+// The meshes are refilled in place, from the very bytes checked, or not at all;
+// the replay that follows makes every effect again from them before anything is
+// drawn or updated.
+bool OvPlayerApp::reloadScene(const std::string& path) {
+    const char* why = nullptr;
+    if (getSystem()->getEngine()->reloadScene(path.c_str(), &why)) return true;
+    overlay.setNote("NOT RELOADED: " + path + " " + (why ? why : ""));
+    return false;
+}
+
+void OvPlayerApp::seekTo(double seconds) {
+    IOvSystem* system = getSystem();
+    IOvEffect* effects = system->getEffect();
+    if (!system->getMusic()) return;
+    float length = system->getMusic()->getLength();
+    seconds = std::max(0.0, std::min(seconds, static_cast<double>(length) - 0.5));
+    // The state of a fresh start: no effect but a new background, the random
+    // numbers the capture tool starts with, the music from its first row.
+    for (const OvCue& cue : demo.score) {
+        if (cue.kind != OV_EVENT_CREATE) continue;
+        if (OvEffectObject* e = effects->findEffect(cue.effect)) delete e;
+    }
+    if (demo.background) {
+        if (OvEffectObject* background = effects->findEffect(demo.background)) delete background;
+    }
+    clock.useFixedSeed();
+    clock.seedRandom();
+    if (demo.background) effects->createEffect(demo.background, demo.backgroundType, 0);
+    // The replay runs the clock; a pause of the demo maker's is taken up again
+    // where it lands.
+    system->resume();
+    system->getMusic()->play();
+    seek.begin(this, &clock, seconds, kSeekRate);
+}
+
+bool OvPlayerApp::receive(IOvMessage* message) {
+    if (developer && message->getId() == OV_MSG_SIGNAL && message->getSize() >= 1) {
+        overlay.markReceived(*static_cast<const unsigned char*>(message->getData()));
+    }
+    if (developer && message->getId() == OV_MSG_KEY_DOWN && message->getSize() >= sizeof(int)) {
+        int key = 0;
+        std::memcpy(&key, message->getData(), sizeof key);
+        IOvSystem* system = getSystem();
+        double now = seek.isActive() ? seek.target() : system->getTime();
+        switch (key) {
+        case OV_KEY_SPACE: setPaused(!paused); break;
+        case OV_KEY_LEFT: seekTo(now - 5); break;
+        case OV_KEY_RIGHT: seekTo(now + 5); break;
+        case OV_KEY_HOME: seekTo(0); break;
+        case OV_KEY_F1: showOverlay = !showOverlay; break;
+        default: break;
+        }
+        return true;
+    }
+    return OvApplication::receive(message);
+}
+
+void OvPlayerApp::setPaused(bool on) {
+    paused = on;
+    // A seek owns the clock and the music until it lands (seekLanded).
+    if (seek.isActive()) return;
+    if (on) getSystem()->pause();
+    else getSystem()->resume();
+}
+
+void OvPlayerApp::seekLanded() {
+    drawing = true;
+    frameClock.restart();
+    IOvSystem* system = getSystem();
+    // The replay decoded the music with it paused: it stays so in a paused run.
+    if (paused) system->pause();
+    else system->getMusic()->resume();
+}
+
+bool OvPlayerApp::render(IOvCanvas* canvas) {
+    if (!drawing) return true;
+    canvas->begin();
+    display()->renderLayers(canvas, 0);
+    if (showOverlay) overlay.draw(canvas->getWidth(), canvas->getHeight());
+    canvas->end();
+    // The frame's own time, as the overlay's graph and --stats show it.
+    IOvContext* context = display()->getContext();
+    double seconds = 0, slept = 0;
+    if (frameClock.frameShown(context->getPacingWait(), seconds, slept)) {
+        if (developer) overlay.frameTimed(seconds, context->getRefreshRate());
+        if (stats) stats->frameShown(seconds, slept, context->getRefreshRate());
+    }
+    return true;
+}
+
+OvPlayerApp* openPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvDisplaySettings* settings) {
+    clock.seedRandom();
+    IOvSystem* system = getSystem();
+    if (!system->openDisplay(settings)) return nullptr;
+    system->getDisplay()->getContext()->setTitle(demo.title);
+    if (!system->openEffects() || !system->openEngine()) return nullptr;
+    OvPlayerApp* app = new OvPlayerApp(demo, clock);
+    if (!app->setup()) {
+        delete app;
+        return nullptr;
+    }
+    return app;
+}
+
+int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRun& run) {
+    const double from = run.from;
+    OvPlayerApp* app = openPlayer(demo, clock, run.settings);
+    if (!app) return -1;
+    // Ctrl-C while the data loaded: the run never starts.
+    if (isInterrupted()) {
+        delete app;
+        return -1;
+    }
+    IOvSystem* system = getSystem();
+    float length = system->getMusic()->getLength();
+    if (from >= length) {
+        std::fprintf(stderr, "%s: --from %g: past the end of the demo (%g s)\n", demo.program, from, length);
+        delete app;
+        return 2;
+    }
+    // A start part way plays the music from the replay (seekTo starts it).
+    if (from > 0) app->seekTo(from);
+    else system->getMusic()->play();
+    app->setDeveloper(run.developer);
+    if (run.stats) {
+        run.stats->setScenes(demo.sceneNames());
+        run.stats->setRefresh(system->getDisplay()->getContext()->getRefreshRate());
+        app->setStats(run.stats);
+    }
+    system->run();
+    releaseApplication(app);
+    return 0;
+}

@@ -1,0 +1,89 @@
+// A demo's program: the settings dialog (or the display the command line asks
+// for), then the demo in a window or full screen, until the music's quit signal,
+// Escape, the close button, Ctrl-C or SIGTERM.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "context/message_box_gtk.h"
+#include "core/error.h"
+#include "core/interrupt.h"
+#include "music/music.h"
+#include "player/data_folder.h"
+#include "player/options.h"
+#include "player/player_app.h"
+#include "player/player_main.h"
+#include "player/screen.h"
+#include "system/application.h"
+#include "system/run_clock.h"
+
+namespace {
+bool writeStats(const char* program, const std::string& path, const OvFrameStats& stats) {
+    std::string text = stats.toJson();
+    FILE* file = std::fopen(path.c_str(), "w");
+    bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (file) ok = std::fclose(file) == 0 && ok;
+    if (!ok) std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), std::strerror(errno));
+    return ok;
+}
+
+int usageError(const char* program, const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n%s", program, line.c_str(), playerUsage(program).c_str());
+    return 2;
+}
+
+}  // namespace
+
+int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
+    const char* program = demo.program;
+    OvPlayerOptions options;
+    std::string problem;
+    if (!parsePlayerOptions(argc, argv, options, problem)) return usageError(program, problem);
+    if (options.help) {
+        std::fputs(playerUsage(program).c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("%s %s (Olvaren demo engine)\n", program, demo.version);
+        return 0;
+    }
+    installInterruptHandler();
+    // The stats file is named from where the user stands, and must be writable
+    // before the run starts.
+    if (!options.stats.empty()) {
+        options.stats = std::filesystem::absolute(options.stats).string();
+        if (!canWriteOutput(program, options.stats)) return -1;
+    }
+    if (!enterDataFolder(program)) return -1;
+    installToolkitMessageBox();
+    OvDisplaySettings settings;
+    if (options.display != OvPlayerOptions::ASK && !choosePlayerScreen(options, settings, problem)) {
+        return usageError(program, problem);
+    }
+    if (options.mute) setAudioOutput(OV_AUDIO_SILENT);
+    OvRunClock clock;
+    clock.install();
+    // A run that starts part way draws what the capture tool draws there.
+    if (options.from > 0) clock.useFixedSeed();
+    if (!startUp(argc, argv)) return -1;
+    OvFrameStats stats;
+    OvPlayerRun run;
+    run.settings = options.display == OvPlayerOptions::ASK ? nullptr : &settings;
+    run.from = options.from;
+    run.stats = options.stats.empty() ? nullptr : &stats;
+    run.developer = options.developer;
+    int result = runPlayer(demo, clock, run);
+    if (!options.stats.empty() && stats.frameCount() > 0 && !writeStats(program, options.stats, stats)) result = -1;
+    // A run that showed the user an error did not go well, however it ended.
+    if (result == 0 && getError()->getReportCount() > 0) result = -1;
+    // Storage failures are only logged: say where the log is when the run failed.
+    if (result != 0 && getError() && getError()->getCount() > 0 && getError()->getLogPath()) {
+        std::fprintf(stderr, "%s: the run failed; see the log %s\n", program, getError()->getLogPath());
+    }
+    shutDown();
+    return result;
+}

@@ -1,0 +1,51 @@
+#include "system/run_clock.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+
+#include "music/music.h"
+#include "system/system.h"
+
+OvRunClock::OvRunClock(IOvClockSource* real)
+    : realTime(real), randomSeed(static_cast<unsigned>(std::time(nullptr))) {}
+
+OvRunClock::~OvRunClock() {
+    if (installed) setClockSource(previous);
+}
+
+void OvRunClock::install() {
+    if (installed) return;
+    previous = setClockSource(this);
+    installed = true;
+}
+
+double OvRunClock::realNow() { return realTime ? realTime->now() : readCounter(); }
+
+double OvRunClock::now() { return fixed ? virtualSeconds : realNow() + offset; }
+
+void OvRunClock::startFixedStep(unsigned rate) {
+    fixed = true;
+    fps = rate ? rate : 60;
+    frame = decoded = 0;
+    virtualSeconds = kOrigin;
+}
+
+void OvRunClock::step() {
+    unsigned long long until = (frame + 1) * kSampleRate / fps;
+    unsigned count = static_cast<unsigned>(until - decoded);
+    audio.resize(count * 2ull);  // the buffer is kept from frame to frame
+    IOvMusic* music = getSystem() ? getSystem()->getMusic() : nullptr;
+    if (music) music->render(audio.data(), count);
+    else std::fill(audio.begin(), audio.end(), 0.0f);
+    decoded = until;
+    virtualSeconds = kOrigin + nextSeconds();
+    ++frame;
+}
+
+void OvRunClock::continueInRealTime() {
+    if (fixed) offset = virtualSeconds - realNow();
+    fixed = false;
+}
+
+void OvRunClock::seedRandom() const { std::srand(randomSeed); }

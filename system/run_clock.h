@@ -1,0 +1,74 @@
+// The run's time, made in one place. The system's timer reads this clock once it
+// is installed, and it runs in one of two ways:
+// - real time: a clock that goes on by itself (the high-resolution counter
+//   unless another is given), moved so it continues from where the last fixed
+//   stretch stopped;
+// - fixed steps: frame n of the stretch is at n / fps seconds of the demo, and
+//   each step decodes the music for its frame on the calling thread, in
+//   lock-step: samples n * 44100 / fps up to (n + 1) * 44100 / fps. The capture
+//   tool, a seek's unseen replay and the benchmark step time this way.
+// It also holds the random seed the run starts its effects with.
+#pragma once
+
+#include <vector>
+
+#include "core/timer.h"
+
+class OvRunClock : public IOvClockSource {
+public:
+    // The rate the music is decoded at, frames of stereo samples a second.
+    static const unsigned kSampleRate = 44100;
+    // Fixed-step time starts far from 0: a timer reading of 0 means "not started".
+    static constexpr double kOrigin = 1000.0;
+    // The seed of a run whose picture must be the capture tool's.
+    static const unsigned kFixedSeed = 1;
+
+    // Real time from the given clock (not owned; null: the counter). The seed is
+    // the time of day until a fixed one is asked for.
+    explicit OvRunClock(IOvClockSource* realTime = nullptr);
+    // Gives the timer back the clock it read before install().
+    ~OvRunClock() override;
+    OvRunClock(const OvRunClock&) = delete;
+    OvRunClock& operator=(const OvRunClock&) = delete;
+
+    // Makes this the clock the system's timer reads.
+    void install();
+    double now() override;
+
+    // From here on fixed steps of 1 / fps s, from the demo's second 0: the next
+    // step is frame 0. The caller sets the system's time to 0.
+    void startFixedStep(unsigned fps);
+    bool isFixedStep() const { return fixed; }
+    // The demo's second of the frame the next step makes.
+    double nextSeconds() const { return static_cast<double>(frame) / fps; }
+    // Moves the time to the next frame and decodes that frame's music (silence
+    // when no music is open); the samples stay until the next step.
+    void step();
+    // The frame the last step made (0 for the first) and its samples.
+    unsigned long long lastFrame() const { return frame - 1; }
+    double lastSeconds() const { return static_cast<double>(frame - 1) / fps; }
+    const std::vector<float>& samples() const { return audio; }
+    unsigned sampleFrames() const { return static_cast<unsigned>(audio.size() / 2); }
+    // Real time from here on, going on from the fixed time where it stands.
+    void continueInRealTime();
+
+    unsigned seed() const { return randomSeed; }
+    void useFixedSeed() { randomSeed = kFixedSeed; }
+    // Starts the C library's random numbers from the run's seed.
+    void seedRandom() const;
+
+private:
+    double realNow();
+
+    IOvClockSource* realTime;
+    IOvClockSource* previous = nullptr;
+    bool installed = false;
+    bool fixed = false;
+    unsigned fps = 60;
+    unsigned long long frame = 0;    // the next step's
+    unsigned long long decoded = 0;  // samples of the stretch decoded so far
+    double virtualSeconds = kOrigin;
+    double offset = 0;  // real time: added to the real clock
+    std::vector<float> audio;
+    unsigned randomSeed;
+};
