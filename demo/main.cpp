@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "context/message_box_gtk.h"
@@ -57,8 +56,13 @@ int main(int argc, char** argv) {
     // The stats file is named from where the user stands, and must be writable
     // before the run starts.
     if (!options.stats.empty()) {
-        options.stats = std::filesystem::absolute(options.stats).string();
-        if (!canWriteOutput("saltglass", options.stats)) return -1;
+        std::string given = options.stats, reason;
+        OutputCheck check = checkOutputFile(options.stats, reason);
+        if (check == OUTPUT_BAD_NAME) return usageError("--stats " + given + ": " + reason);
+        if (check != OUTPUT_OK) {
+            std::fprintf(stderr, "saltglass: cannot write %s: %s\n", options.stats.c_str(), reason.c_str());
+            return check;
+        }
     }
     if (!enterDemoDataFolder("saltglass")) return -1;
     installToolkitMessageBox();
