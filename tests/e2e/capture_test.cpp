@@ -398,7 +398,9 @@ public:
         _exit(127);
     }
     ~Running() {
-        if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
     }
     // The exit status when it ends within seconds; -1 when it runs on (it is then
     // killed), or was killed by a signal.
@@ -465,7 +467,8 @@ TEST(Capture, ASignalStopsTheRunAndTakesAwayWhatItWrote) {
         };
         ASSERT_TRUE(waitFor(ready, 60)) << folder.dir.read("stderr.txt");
         kill(capture.pid, c.signal);
-        EXPECT_EQ(capture.waitExit(1.5), 128 + c.signal);
+        // Within a second here; the bound leaves room for a sanitizer build still loading.
+        EXPECT_EQ(capture.waitExit(3), 128 + c.signal);
         EXPECT_EQ(folder.dir.read("stderr.txt"), std::string("saltglass-capture: stopped by ") +
                                                      (c.signal == SIGINT ? "SIGINT" : "SIGTERM") +
                                                      "; removed what this run had written\n");

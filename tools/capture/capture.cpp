@@ -51,7 +51,8 @@ const char* kUsage =
     "  --video FILE   write an MP4 video with the music (needs ffmpeg)\n"
     "  --from S       start writing at second S (default 0)\n"
     "  --to S         stop at second S (default: the music's quit mark)\n"
-    "  --every K      write every K-th frame (default 1)\n";
+    "  --every K      write every K-th frame (default 1); the video then runs at N/K frames a second\n"
+    "Ctrl-C stops the run and removes what it wrote.\n";
 
 // The largest picture the software renderer draws.
 const unsigned kSizeLimit = 16384;
