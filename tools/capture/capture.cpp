@@ -253,7 +253,9 @@ struct Capture {
     // The frame just drawn is still in the framebuffer.
     void takeFrame(unsigned long long k) {
         if (!isWritten(k) || (!frameWriter && !encoder.running())) return;
-        pixels.resize(static_cast<size_t>(options.width) * options.height * 3);
+        size_t size = static_cast<size_t>(options.width) * options.height * 3;
+        if (frameWriter && pixels.size() != size) pixels = frameWriter->spareBuffer(size);
+        pixels.resize(size);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, static_cast<GLsizei>(options.width), static_cast<GLsizei>(options.height), GL_RGB,
                      GL_UNSIGNED_BYTE, pixels.data());

@@ -36,6 +36,19 @@ bool FrameWriter::add(const std::string& path, unsigned width, unsigned height, 
     return true;
 }
 
+std::vector<unsigned char> FrameWriter::spareBuffer(size_t size) {
+    std::vector<unsigned char> buffer;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!spares.empty()) {
+            buffer = std::move(spares.back());
+            spares.pop_back();
+        }
+    }
+    buffer.resize(size);
+    return buffer;
+}
+
 bool FrameWriter::finish() {
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [this] { return (jobs.empty() && busy == 0) || !failure.empty(); });
@@ -84,6 +97,7 @@ void FrameWriter::work() {
         bool ok = writePngFile(job.path, image);
         int error = errno ? errno : EIO;
         lock.lock();
+        if (spares.size() < limit) spares.push_back(std::move(job.rgb));
         --busy;
         if (!ok && failure.empty()) {
             failure = job.path;

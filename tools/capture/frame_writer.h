@@ -25,6 +25,9 @@ public:
     // Queues an RGB picture, rows bottom first (as GL reads them), to be written
     // to path. False, with nothing queued, once a write has failed.
     bool add(const std::string& path, unsigned width, unsigned height, std::vector<unsigned char> rgb);
+    // A buffer of size bytes for the next picture: one already written when there
+    // is one (neither allocated nor cleared again), its old bytes still in it.
+    std::vector<unsigned char> spareBuffer(size_t size);
     // Waits until every queued picture is written. False when one failed.
     bool finish();
     // Drops the pictures not yet begun and waits for those being written.
@@ -46,6 +49,7 @@ private:
     mutable std::mutex mutex;
     std::condition_variable changed;
     std::deque<Job> jobs;
+    std::vector<std::vector<unsigned char>> spares;  // pictures written, their buffers kept
     unsigned limit;
     unsigned busy = 0;
     bool stopping = false;
