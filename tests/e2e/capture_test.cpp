@@ -283,7 +283,7 @@ TEST(Capture, UnusableOutputsAreNamedOnOneLine) {
 
 // The player's check of its --stats file leaves a link to a file yet to be made
 // as it was (the run itself fails here, with no display).
-TEST(Capture, ThePlayersStatsCheckLeavesALinkAsItWas) {
+TEST(Player, TheStatsCheckLeavesALinkAsItWas) {
     DemoFolder folder;
     fs::create_symlink("target.json", folder.dir.file("link.json"));
     std::string err;
