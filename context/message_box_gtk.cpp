@@ -70,9 +70,14 @@ int toolkitMessageBoxFor(void* parent, const char* caption, const char* text, un
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), yesNo ? GTK_RESPONSE_YES : GTK_RESPONSE_OK);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
-    guint watch = g_timeout_add(100, watchInterrupt, dialog);
+    GSource* watch = g_timeout_source_new(100);
+    g_source_set_callback(watch, watchInterrupt, dialog, nullptr);
+    g_source_attach(watch, nullptr);
     gint response = gtk_dialog_run(GTK_DIALOG(dialog));
-    if (!isInterrupted()) g_source_remove(watch);
+    // The watch goes with the box, whether it answered for the user or not (a
+    // signal may come after the user's answer, before the watch looks).
+    g_source_destroy(watch);
+    g_source_unref(watch);
     gtk_widget_destroy(dialog);
     drainEvents();
     // The box took the focus from the demo's window: give it back.

@@ -8,13 +8,18 @@
 namespace {
 std::atomic<bool> gInterrupted{false};
 std::atomic<bool> gPending{false};
+std::atomic<int> gSignal{0};
 bool gInstalled = false;
 
 void onSignal(int number) {
+    int none = 0;
+    gSignal.compare_exchange_strong(none, number);
     gInterrupted = true;
     gPending = true;
-    // The next one is not asked twice: a program stuck somewhere still stops.
-    std::signal(number, SIG_DFL);
+    // The next one is not asked twice: a program stuck somewhere still stops,
+    // whether Ctrl-C is followed by Ctrl-C or by a SIGTERM.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
 }
 }  // namespace
 
@@ -33,6 +38,8 @@ void installInterruptHandler() {
 }
 
 bool isInterrupted() { return gInterrupted; }
+
+int interruptSignal() { return gSignal; }
 
 bool takeInterrupt() { return gPending.exchange(false); }
 

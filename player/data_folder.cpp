@@ -1,5 +1,6 @@
 #include "player/data_folder.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -68,14 +69,62 @@ bool enterDataFolder(const char* program) {
     return true;
 }
 
-bool canWriteOutput(const char* program, const std::string& path) {
-    bool existed = access(path.c_str(), F_OK) == 0;
-    FILE* file = std::fopen(path.c_str(), existed ? "r+b" : "wb");
-    if (!file) {
-        std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), std::strerror(errno));
+bool absoluteFromHere(std::string& path, std::string& reason) {
+    if (!path.empty() && path[0] == '/') return true;
+    char buffer[PATH_MAX];
+    if (!getcwd(buffer, sizeof buffer)) {
+        reason = errno == ENOENT ? "the current folder no longer exists" : std::string("cannot name the current folder: ") +
+                                                                               std::strerror(errno);
         return false;
     }
-    std::fclose(file);
-    if (!existed) std::remove(path.c_str());
+    std::string here = buffer;
+    path = (here == "/" ? "" : here) + "/" + path;
     return true;
+}
+
+OutputCheck checkOutputFile(std::string& path, std::string& reason) {
+    auto failed = [&reason](int error) {
+        reason = std::strerror(error);
+        return error == ENAMETOOLONG ? OUTPUT_BAD_NAME : OUTPUT_FAILED;
+    };
+    if (!absoluteFromHere(path, reason)) return OUTPUT_FAILED;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+        if (errno != ENOENT) return failed(errno);
+        // Nothing there: make the file, then take it away again.
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) return failed(errno);
+        close(fd);
+        unlink(path.c_str());
+        return OUTPUT_OK;
+    }
+    // Something there (a file, or a link): open it as it is, without creating or
+    // cutting it; a pipe without a reader is refused rather than waited for.
+    int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        close(fd);
+        return OUTPUT_OK;
+    }
+    if (errno != ENOENT || !S_ISLNK(info.st_mode)) return failed(errno);
+    // A link to a file yet to be made: follow the links to the name at their end,
+    // make that file exclusively, and remove it again; the links stay.
+    std::string target = path;
+    for (int hops = 0;; ++hops) {
+        if (hops == 40) return failed(ELOOP);
+        if (lstat(target.c_str(), &info) != 0) {
+            if (errno == ENOENT) break;
+            return failed(errno);
+        }
+        if (!S_ISLNK(info.st_mode)) return failed(ENOENT);
+        char link[PATH_MAX];
+        ssize_t length = readlink(target.c_str(), link, sizeof link - 1);
+        if (length <= 0) return failed(length < 0 ? errno : ENOENT);
+        std::string next(link, static_cast<size_t>(length));
+        target = next[0] == '/' ? next : target.substr(0, target.rfind('/') + 1) + next;
+    }
+    fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return failed(errno);
+    close(fd);
+    unlink(target.c_str());
+    return OUTPUT_OK;
 }

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "context/message_box_gtk.h"
@@ -55,8 +54,13 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     // The stats file is named from where the user stands, and must be writable
     // before the run starts.
     if (!options.stats.empty()) {
-        options.stats = std::filesystem::absolute(options.stats).string();
-        if (!canWriteOutput(program, options.stats)) return -1;
+        std::string given = options.stats, reason;
+        OutputCheck check = checkOutputFile(options.stats, reason);
+        if (check == OUTPUT_BAD_NAME) return usageError(program, "--stats " + given + ": " + reason);
+        if (check != OUTPUT_OK) {
+            std::fprintf(stderr, "%s: cannot write %s: %s\n", program, options.stats.c_str(), reason.c_str());
+            return check;
+        }
     }
     if (!enterDataFolder(program)) return -1;
     installToolkitMessageBox();

@@ -11,6 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
+#include <gtk/gtk.h>
+
+#include "context/message_box_gtk.h"
+#include "core/interrupt.h"
+#include "core/message_box.h"
 #include "core/server.h"
 #include "display/display_create.h"
 #include "storage/storage.h"
@@ -138,6 +143,39 @@ TEST(SettingsDialogOnScreen, CancelMakesCreateDisplayFailWithoutAReport) {
     EXPECT_EQ(errors.logText(), "");
     EXPECT_TRUE(errors.boxes().empty());
     destroyServer();
+}
+
+namespace {
+// Shows a Yes/No box that is answered Yes at once, a signal arriving with the
+// answer, before the box's own watch for signals has looked. 0 when the answer
+// is Yes and nothing is left in the main loop that refers to the destroyed box.
+int answerAsASignalComes() {
+    if (!isToolkitAvailable()) return 1;
+    static GtkWidget* shown = nullptr;
+    g_timeout_add(20, [](gpointer) -> gboolean {
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* w = windows; w; w = w->next) {
+            if (GTK_IS_MESSAGE_DIALOG(w->data)) shown = GTK_WIDGET(w->data);
+        }
+        g_list_free(windows);
+        if (!shown) return G_SOURCE_CONTINUE;
+        raiseInterrupt();
+        gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_YES);
+        return G_SOURCE_REMOVE;
+    }, nullptr);
+    if (toolkitMessageBox("Olvaren", "Continue?", OV_BOX_YESNO | OV_BOX_ICONQUESTION) != OV_BOX_RESULT_YES) return 2;
+    if (!shown || g_main_context_find_source_by_user_data(nullptr, shown)) return 3;
+    return 0;
+}
+}  // namespace
+
+// The box's watch for signals goes with the box even when a signal came just
+// before the user's answer (it would fire later on the destroyed dialog). The
+// signal's flag stays raised: the box runs in a process of its own.
+TEST(MessageBoxOnScreen, ASignalWithTheAnswerLeavesNoWatchBehind) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(answerAsASignalComes()), ::testing::ExitedWithCode(0), "");
 }
 
 // The program itself: the dialog, a 640 x 480 window, Escape, exit status 0.

@@ -2,13 +2,18 @@
 // data/ folder, end to end, on real files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/test_support.h"
 #include "tools/xm/xm_writer.h"
@@ -27,6 +32,11 @@ std::string runCommandOutput(const std::string& command) {
 }
 
 std::string captureProgram() { return std::string(OV_BUILD_DIR) + "/saltglass-capture"; }
+std::string playerProgram() { return std::string(OV_BUILD_DIR) + "/saltglass"; }
+
+bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1 && command -v ffprobe >/dev/null 2>&1") == 0; }
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 // A folder with data/ linked to the generated data, but for the files named.
 struct DemoFolder {
@@ -41,7 +51,12 @@ struct DemoFolder {
     }
     // Runs the capture here; its exit status, its standard error in err.
     int run(const std::string& arguments, std::string* err = nullptr, const std::string& environment = "") {
-        std::string command = "cd '" + dir.path() + "' && " + environment + "'" + captureProgram() + "' " + arguments + " 2>'" +
+        return runProgram(captureProgram(), arguments, err, environment);
+    }
+    // Runs program here after the shell words in before (an environment, a cd).
+    int runProgram(const std::string& program, const std::string& arguments, std::string* err,
+                   const std::string& before = "") {
+        std::string command = "cd '" + dir.path() + "' && " + before + "'" + program + "' " + arguments + " 2>'" +
                               dir.file("stderr.txt") + "' >/dev/null";
         int status = std::system(command.c_str());
         if (err) *err = dir.read("stderr.txt");
@@ -154,6 +169,7 @@ TEST(Capture, BadArgumentsAreNamedOnTheFirstLine) {
              Case{"--fps 2.5", "--fps 2.5: the rate must be 1 to 240"},
              Case{"--to 0", "--to 0: must be after --from 0"},
              Case{"--from 2 --to 1", "--to 1: must be after --from 2"},
+             Case{"--fps 25 --from 2.21 --to 2.22", "--to 2.22: no frame from --from 2.21 to there at 25 frames a second"},
              Case{"--from 900 --size 160x120", "--from 900: past the end of the demo"},
              Case{"--colour red", "--colour: unknown option"},
          }) {
@@ -194,17 +210,25 @@ TEST(Capture, AMissingTmpdirIsNoFailure) {
 // A disk that fills during the capture: the run stops, names the file, fails,
 // and leaves no partial file to be taken for a result.
 TEST(Capture, AFullDiskStopsTheRunAndNamesTheFile) {
-    DemoFolder folder;
-    std::string err;
-    // A file-size limit stands in for a full disk: writes past 64 KiB fail (EFBIG).
-    std::string args = "--size 160x120 --fps 10 --to 5 --audio out.wav";
-    std::string command = "cd '" + folder.dir.path() + "' && ulimit -f 64 && trap '' XFSZ && '" + captureProgram() +
-                          "' " + args + " 2>'" + folder.dir.file("stderr.txt") + "'";
-    int status = std::system(("bash -c \"" + command + "\"").c_str());
-    err = folder.dir.read("stderr.txt");
-    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 255) << err;
-    EXPECT_NE(err.find("/out.wav: File too large"), std::string::npos) << err;
-    EXPECT_FALSE(fs::exists(folder.dir.file("out.wav")));
+    struct Case {
+        const char* args;
+        const char* named;    // the file the line names
+        const char* removed;  // what the run wrote and took away again
+    };
+    // A file-size limit stands in for a full disk: writes past it fail (EFBIG).
+    // A frame at 1920x1080 is larger than 16 KiB, a second of sound too.
+    for (const Case& c : {Case{"--size 160x120 --fps 10 --to 5 --audio out.wav", "/out.wav", "out.wav"},
+                          Case{"--size 1920x1080 --fps 10 --to 2 --frames made/frames", "/made/frames/frame0000", "made"}}) {
+        DemoFolder folder;
+        std::string command = "cd '" + folder.dir.path() + "' && ulimit -f 16 && trap '' XFSZ && '" + captureProgram() +
+                              "' " + c.args + " 2>'" + folder.dir.file("stderr.txt") + "'";
+        int status = std::system(("bash -c \"" + command + "\"").c_str());
+        std::string err = folder.dir.read("stderr.txt");
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 255) << c.args << "\n" << err;
+        EXPECT_NE(err.find(c.named), std::string::npos) << err;
+        EXPECT_NE(err.find(": File too large"), std::string::npos) << err;
+        EXPECT_FALSE(fs::exists(folder.dir.file(c.removed))) << c.args;
+    }
 }
 
 TEST(Capture, VideoNeedsFfmpegAndSaysSo) {
@@ -218,5 +242,237 @@ TEST(Capture, VideoNeedsFfmpegAndSaysSo) {
     } else {
         EXPECT_EQ(status, 255);
         EXPECT_NE(err.find("ffmpeg is not installed"), std::string::npos) << err;
+    }
+}
+
+// An output the file system cannot take is one line that names it and says why:
+// 2 with the usage for a name no file can have, 255 for where it would be. Neither
+// program aborts on a loop of links or on a current folder that was deleted.
+TEST(Capture, UnusableOutputsAreNamedOnOneLine) {
+    DemoFolder folder;
+    fs::create_symlink("loop", folder.dir.file("loop"));
+    const std::string capture = captureProgram(), player = playerProgram(), longName(300, 'n');
+    const std::string here = fs::canonical(folder.dir.path()).string();
+    const std::string gone = "mkdir gone && cd gone && rmdir ../gone && ";
+    const std::string loops = ": Too many levels of symbolic links";
+    struct Case {
+        std::string program, before, args;
+        int status;
+        std::string line;
+    };
+    for (const Case& c : {
+             Case{capture, "", "--frames " + longName, 2, "saltglass-capture: --frames " + longName + ": File name too long"},
+             Case{capture, "", "--audio " + longName + ".wav", 2,
+                  "saltglass-capture: --audio " + longName + ".wav: File name too long"},
+             Case{player, "", "--stats " + longName + ".json", 2, "saltglass: --stats " + longName + ".json: File name too long"},
+             Case{capture, "", "--frames loop", 255, "saltglass-capture: cannot write frames into " + here + "/loop" + loops},
+             Case{capture, "", "--frames loop/sub", 255, "saltglass-capture: cannot write frames into " + here + "/loop/sub" + loops},
+             Case{capture, "", "--video loop/v.mp4", 255, "saltglass-capture: cannot write " + here + "/loop/v.mp4" + loops},
+             Case{capture, gone, "--audio a.wav", 255, "saltglass-capture: cannot write a.wav: the current folder no longer exists"},
+             Case{capture, gone, "--frames f", 255,
+                  "saltglass-capture: cannot write frames into f: the current folder no longer exists"},
+             Case{player, gone, "--stats s.json", 255, "saltglass: cannot write s.json: the current folder no longer exists"},
+         }) {
+        SCOPED_TRACE(c.before + c.program.substr(c.program.rfind('/') + 1) + " " + c.args.substr(0, 40));
+        std::string err;
+        EXPECT_EQ(folder.runProgram(c.program, c.args, &err, c.before), c.status) << err;
+        EXPECT_EQ(firstLine(err), c.line);
+        EXPECT_EQ(err.find("\nusage: ") != std::string::npos, c.status == 2) << err;
+    }
+}
+
+// The player's check of its --stats file leaves a link to a file yet to be made
+// as it was (the run itself fails here, with no display).
+TEST(Player, TheStatsCheckLeavesALinkAsItWas) {
+    DemoFolder folder;
+    fs::create_symlink("target.json", folder.dir.file("link.json"));
+    std::string err;
+    folder.runProgram(playerProgram(), "--stats link.json", &err, "env -u DISPLAY -u WAYLAND_DISPLAY ");
+    EXPECT_EQ(fs::read_symlink(folder.dir.file("link.json")), "target.json") << err;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder.dir.file("target.json")))) << err;
+}
+
+// One rule picks the frames: from the first frame at or after --from, every K-th,
+// before the first frame at or after --to. The sound covers that span from the
+// first written frame. Each case is checked against a run that writes it all.
+TEST(Capture, FramesAndSoundStartAtTheSameFrame) {
+    DemoFolder folder;
+    std::string err;
+    ASSERT_EQ(folder.run("--size 80x60 --fps 25 --to 2.5 --frames all --audio all.wav", &err), 0) << err;
+    const std::string all = folder.dir.read("all.wav");
+    const size_t frameBytes = 44100 / 25 * 4;
+    struct Case {
+        const char* args;
+        unsigned first, end, every;
+    };
+    for (const Case& c : {Case{"--from 2.2 --to 2.4 --every 2", 55, 60, 2}, Case{"--from 2.16 --to 2.36 --every 2", 54, 59, 2},
+                          Case{"--from 2.2 --to 2.4", 55, 60, 1}, Case{"--from 0.1 --to 0.3 --every 3", 3, 8, 3}}) {
+        SCOPED_TRACE(c.args);
+        fs::remove_all(folder.dir.file("part"));
+        ASSERT_EQ(folder.run(std::string("--size 80x60 --fps 25 --frames part --audio part.wav ") + c.args, &err), 0) << err;
+        unsigned count = 0;
+        for (const auto& e : fs::directory_iterator(folder.dir.file("part"))) count += e.path().extension() == ".png";
+        EXPECT_EQ(count, (c.end - c.first + c.every - 1) / c.every);
+        for (unsigned i = 0; i < count; ++i) {
+            char written[32], frame[32];
+            std::snprintf(written, sizeof written, "part/frame%05u.png", i);
+            std::snprintf(frame, sizeof frame, "all/frame%05u.png", c.first + i * c.every);
+            EXPECT_EQ(folder.dir.read(written), folder.dir.read(frame)) << written << " is not " << frame;
+        }
+        std::string wav = folder.dir.read("part.wav");
+        ASSERT_EQ(wav.size(), 44 + (c.end - c.first) * frameBytes);
+        EXPECT_TRUE(wav.compare(44, std::string::npos, all, 44 + c.first * frameBytes, (c.end - c.first) * frameBytes) == 0)
+            << "the sound does not start at frame " << c.first;
+    }
+}
+
+namespace {
+// key=value lines of ffprobe about one stream ("v:0", "a:0") of a file.
+std::string probe(const std::string& file, const std::string& stream, const std::string& key) {
+    std::string out = runCommandOutput("ffprobe -v error -select_streams " + stream + " -show_entries stream=" + key +
+                                       " -of default=nw=1:nk=1 '" + file + "'");
+    return out.substr(0, out.find('\n'));
+}
+}  // namespace
+
+// With --every K the video runs at the written frames' rate (N/K a second), so
+// picture and sound both last as long as the span of the demo.
+TEST(Capture, EveryKthFrameMakesAVideoOfTheWholeSpan) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "needs ffmpeg and ffprobe";
+    DemoFolder folder;
+    struct Case {
+        const char* args;
+        const char* rate;
+        const char* frames;
+        double seconds;
+    };
+    for (const Case& c : {Case{"--fps 10 --to 4 --every 2", "5/1", "20", 4.0}, Case{"--fps 25 --from 1 --to 3 --every 2", "25/2", "25", 2.0},
+                          Case{"--fps 30 --to 2 --every 3", "10/1", "20", 2.0}}) {
+        SCOPED_TRACE(c.args);
+        std::string err;
+        ASSERT_EQ(folder.run(std::string("--size 160x120 --video out.mp4 ") + c.args, &err), 0) << err;
+        std::string video = folder.dir.file("out.mp4");
+        EXPECT_EQ(probe(video, "v:0", "r_frame_rate"), c.rate);
+        EXPECT_EQ(probe(video, "v:0", "nb_frames"), c.frames);
+        EXPECT_NEAR(std::atof(probe(video, "v:0", "duration").c_str()), c.seconds, 0.1);
+        EXPECT_NEAR(std::atof(probe(video, "a:0", "duration").c_str()), c.seconds, 0.1);
+    }
+}
+
+// ffmpeg is started from an argument vector: with /bin/sh replaced (in a mount
+// namespace of the test's own) by a program that only records that it ran, the
+// video is still made, under a name full of shell syntax.
+TEST(Capture, FfmpegIsStartedWithoutAShell) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "needs ffmpeg";
+    if (std::system("unshare -rm true >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs user and mount namespaces (unshare -rm)";
+    DemoFolder folder;
+    folder.dir.write("fake-sh", "#!/bin/bash\necho \"$@\" >> '" + folder.dir.file("shell-ran") + "'\nexit 1\n");
+    folder.dir.write("run.sh", "mount --bind \"$1\" /bin/sh || exit 77\ncd \"$2\" && exec \"$3\" --size 160x120 --fps 10 --to 1 "
+                               "--video \"it's \\$(touch shell-ran) a;b.mp4\"\n");
+    fs::permissions(folder.dir.file("fake-sh"), fs::perms::owner_all);
+    int status = std::system(("unshare -rm bash '" + folder.dir.file("run.sh") + "' '" + folder.dir.file("fake-sh") + "' '" +
+                              folder.dir.path() + "' '" + captureProgram() + "' 2>'" + folder.dir.file("stderr.txt") + "'")
+                                 .c_str());
+    ASSERT_NE(WEXITSTATUS(status), 77) << "could not replace /bin/sh";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << folder.dir.read("stderr.txt");
+    EXPECT_FALSE(fs::exists(folder.dir.file("shell-ran"))) << folder.dir.read("shell-ran");
+    std::error_code ignored;
+    EXPECT_GT(fs::file_size(folder.dir.file("it's $(touch shell-ran) a;b.mp4"), ignored), 1000u);
+}
+
+namespace {
+// The capture running in the background in folder, TMPDIR and PATH as given.
+class Running {
+public:
+    Running(const DemoFolder& folder, const std::vector<std::string>& args, const std::string& tmp, const std::string& path) {
+        pid = fork();
+        if (pid != 0) return;
+        int err = open(folder.dir.file("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || dup2(err, STDERR_FILENO) < 0 || chdir(folder.dir.path().c_str()) != 0) _exit(126);
+        setenv("TMPDIR", tmp.c_str(), 1);
+        setenv("PATH", path.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>("saltglass-capture")};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(captureProgram().c_str(), argv.data());
+        _exit(127);
+    }
+    ~Running() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    // The exit status when it ends within seconds; -1 when it runs on (it is then
+    // killed), or was killed by a signal.
+    int waitExit(double seconds) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+    pid_t pid = -1;
+};
+
+bool waitFor(const std::function<bool()>& ready, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        usleep(10000);
+    }
+    return true;
+}
+}  // namespace
+
+// Ctrl-C or SIGTERM at any stage stops the run within a second: the frames, the
+// sound, the video and the folders this run made are taken away with the
+// temporary files, one line says so, and the status is 128 + the signal.
+TEST(Capture, ASignalStopsTheRunAndTakesAwayWhatItWrote) {
+    const bool video = haveFfmpeg();
+    struct Case {
+        const char* stage;
+        int signal;
+    };
+    for (const Case& c : {Case{"loading", SIGTERM}, Case{"rendering", SIGINT}, Case{"rendering", SIGTERM}, Case{"muxing", SIGINT}}) {
+        SCOPED_TRACE(std::string(c.stage) + " " + strsignal(c.signal));
+        const std::string stage = c.stage;
+        if (stage == "muxing" && !video) continue;
+        DemoFolder folder;
+        fs::create_directory(folder.dir.file("tmp"));
+        fs::create_directory(folder.dir.file("bin"));
+        // The encoder is ffmpeg itself; the step that joins picture and sound
+        // makes its output and then hangs.
+        folder.dir.write("bin/ffmpeg", "#!/bin/sh\ncase \" $* \" in *\" rawvideo \"*) exec '" +
+                                           firstLine(runCommandOutput("command -v ffmpeg")) +
+                                           "' \"$@\";; esac\nfor last; do :; done\n: > \"$last\"\nexec sleep 60\n");
+        fs::permissions(folder.dir.file("bin/ffmpeg"), fs::perms::owner_all);
+        std::vector<std::string> args{"--size", "320x240", "--fps", "10", "--to", stage == "muxing" ? "2" : "100",
+                                      "--frames", "made/frames", "--audio", "a.wav"};
+        if (video) args.insert(args.end(), {"--video", "v.mp4"});
+        const std::string path = (stage == "muxing" ? folder.dir.file("bin") + ":" : "") + std::getenv("PATH");
+        Running capture(folder, args, folder.dir.file("tmp"), path);
+        std::function<bool()> ready = [&] {
+            if (stage == "loading") {
+                for (const auto& e : fs::directory_iterator(folder.dir.file("tmp"))) {
+                    if (e.path().filename().string().rfind("olv", 0) == 0) return true;  // its log: started up
+                }
+                return false;
+            }
+            return fs::exists(folder.dir.file(stage == "rendering" ? "made/frames/frame00005.png" : "v.mp4"));
+        };
+        ASSERT_TRUE(waitFor(ready, 60)) << folder.dir.read("stderr.txt");
+        kill(capture.pid, c.signal);
+        // Within a second here; the bound leaves room for a sanitizer build still loading.
+        EXPECT_EQ(capture.waitExit(3), 128 + c.signal);
+        EXPECT_EQ(folder.dir.read("stderr.txt"), std::string("saltglass-capture: stopped by ") +
+                                                     (c.signal == SIGINT ? "SIGINT" : "SIGTERM") +
+                                                     "; removed what this run had written\n");
+        for (const char* left : {"made", "a.wav", "v.mp4"}) EXPECT_FALSE(fs::exists(folder.dir.file(left))) << left;
+        EXPECT_TRUE(fs::is_empty(folder.dir.file("tmp"))) << fs::directory_iterator(folder.dir.file("tmp"))->path();
     }
 }

@@ -2,7 +2,9 @@
 // clock, the music decoded in lock-step on this thread (one frame of samples per
 // frame, its marks recorded as the audio thread would), and writes PNG frames, a
 // WAV file and, with ffmpeg, an MP4 video. The same arguments give the same files.
+// Ctrl-C or SIGTERM gives the run up: what it wrote is taken away again.
 #include <GL/gl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -10,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 
 #include "context/platform.h"
 #include "core/error.h"
+#include "core/holder.h"
+#include "core/interrupt.h"
 #include "core/loop.h"
 #include "core/message_box.h"
 #include "demo/saltglass.h"
@@ -28,7 +31,8 @@
 #include "music/music.h"
 #include "system/run_clock.h"
 #include "system/system.h"
-#include "tools/png/png_write.h"
+#include "tools/capture/child_process.h"
+#include "tools/capture/frame_writer.h"
 
 namespace {
 std::string trimmed(double seconds) {
@@ -48,7 +52,8 @@ const char* kUsage =
     "  --video FILE   write an MP4 video with the music (needs ffmpeg)\n"
     "  --from S       start writing at second S (default 0)\n"
     "  --to S         stop at second S (default: the music's quit mark)\n"
-    "  --every K      write every K-th frame (default 1)\n";
+    "  --every K      write every K-th frame (default 1); the video then runs at N/K frames a second\n"
+    "Ctrl-C stops the run and removes what it wrote.\n";
 
 // The largest picture the software renderer draws.
 const unsigned kSizeLimit = 16384;
@@ -59,6 +64,13 @@ struct Options {
     double from = 0, to = -1;
     bool help = false;
 };
+
+// The frame at second s: the first one whose time is not before s. A time given
+// in decimals (2.2 s at 25 frames a second) lands on its own frame, however the
+// product rounds.
+unsigned long long frameAt(double seconds, unsigned fps) {
+    return static_cast<unsigned long long>(std::ceil(seconds * fps - 1e-6));
+}
 
 bool wholeNumber(const char* text, unsigned low, unsigned high, unsigned& out) {
     char* end = nullptr;
@@ -122,6 +134,11 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
         error = "--to " + trimmed(o.to) + ": must be after --from " + trimmed(o.from);
         return false;
     }
+    if (o.to >= 0 && frameAt(o.to, o.fps) <= frameAt(o.from, o.fps)) {
+        error = "--to " + trimmed(o.to) + ": no frame from --from " + trimmed(o.from) + " to there at " +
+                std::to_string(o.fps) + " frames a second";
+        return false;
+    }
     return true;
 }
 
@@ -130,23 +147,30 @@ int usageError(const std::string& line) {
     return 2;
 }
 
-// Every output can be written before the long work starts: the frames folder is
-// made when missing, the files are created (and the ones that were not there
-// before removed again). False after one line naming the output and why.
-bool checkOutputs(const Options& o) {
-    if (!o.frames.empty()) {
-        std::error_code ignored;
-        if (!std::filesystem::exists(o.frames, ignored)) std::filesystem::create_directories(o.frames, ignored);
-        if (!std::filesystem::is_directory(o.frames) || access(o.frames.c_str(), W_OK | X_OK) != 0) {
-            std::fprintf(stderr, "saltglass-capture: cannot write frames into %s: %s\n", o.frames.c_str(),
-                         std::strerror(errno ? errno : EACCES));
-            return false;
+// Makes the frames folder, with the folders above it that are missing; made lists
+// the folders it made, outermost first, so that a run given up takes them away.
+OutputCheck prepareFramesFolder(std::string& folder, std::vector<std::string>& made, std::string& reason) {
+    auto failed = [&reason](int error) {
+        reason = std::strerror(error);
+        return error == ENAMETOOLONG ? OUTPUT_BAD_NAME : OUTPUT_FAILED;
+    };
+    if (!absoluteFromHere(folder, reason)) return OUTPUT_FAILED;
+    for (size_t from = 1;;) {
+        size_t slash = folder.find('/', from);
+        std::string prefix = folder.substr(0, slash);
+        if (mkdir(prefix.c_str(), 0777) == 0) {
+            made.push_back(prefix);
+        } else if (errno != EEXIST) {
+            return failed(errno);
         }
+        if (slash == std::string::npos) break;
+        from = slash + 1;
     }
-    for (const std::string& file : {o.audio, o.video}) {
-        if (!file.empty() && !canWriteOutput("saltglass-capture", file)) return false;
-    }
-    return true;
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0) return failed(errno);
+    if (!S_ISDIR(info.st_mode)) return failed(ENOTDIR);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return failed(errno);
+    return OUTPUT_OK;
 }
 
 class WavWriter {
@@ -199,50 +223,53 @@ private:
 struct Capture {
     Options options;
     OvRunClock clock;
+    // The frames that are written: from first, every options.every-th, before
+    // end. The sound covers every frame from first to end.
+    unsigned long long first = 0, end = ~0ull;
     unsigned long long frame = 0;  // the frame about to be made
     unsigned long long written = 0;
     WavWriter wav;
     std::string wavPath;
+    std::vector<std::string> madeFolders;  // by the frames folder's check, outermost first
     std::string tempAudio, tempVideo;
-    FILE* encoder = nullptr;
-    bool reachedEnd = false;
+    OvHolder<FrameWriter> frameWriter;
+    ChildProcess encoder;
+    bool audioBegun = false, videoBegun = false;  // this run has written to the user's file
     bool failed = false;
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     std::vector<unsigned char> pixels;
 
-    bool selected(unsigned long long k) const {
-        double t = static_cast<double>(k) / options.fps;
-        return t >= options.from && (options.to < 0 || t < options.to);
+    void chooseFrames() {
+        first = frameAt(options.from, options.fps);
+        end = options.to < 0 ? ~0ull : frameAt(options.to, options.fps);
     }
+    bool inSpan(unsigned long long k) const { return k >= first && k < end; }
+    bool isWritten(unsigned long long k) const { return inSpan(k) && (k - first) % options.every == 0; }
 
     // The frame just drawn is still in the framebuffer.
     void takeFrame(unsigned long long k) {
-        if (!selected(k) || (k - static_cast<unsigned long long>(std::ceil(options.from * options.fps))) % options.every) return;
-        if (options.frames.empty() && !encoder) return;
-        pixels.resize(static_cast<size_t>(options.width) * options.height * 3);
+        if (!isWritten(k) || (!frameWriter && !encoder.running())) return;
+        size_t size = static_cast<size_t>(options.width) * options.height * 3;
+        if (frameWriter && pixels.size() != size) pixels = frameWriter->spareBuffer(size);
+        pixels.resize(size);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, static_cast<GLsizei>(options.width), static_cast<GLsizei>(options.height), GL_RGB,
                      GL_UNSIGNED_BYTE, pixels.data());
-        if (!options.frames.empty()) {
+        if (encoder.running() && !encoder.write(pixels.data(), pixels.size())) return fail(options.video, errno);
+        if (frameWriter) {
             char name[32];
             std::snprintf(name, sizeof name, "/frame%05llu.png", written);
-            PngImage image;
-            image.width = options.width;
-            image.height = options.height;
-            image.colorType = 2;  // RGB
-            image.rows = pixels.data();
-            image.bottomUp = true;
-            image.compression = 3;
-            if (!writePngFile(options.frames + name, image)) fail(options.frames + name);
+            if (!frameWriter->add(options.frames + name, options.width, options.height, std::move(pixels))) {
+                return fail(frameWriter->failedFile(), frameWriter->failedError());
+            }
         }
-        if (encoder && std::fwrite(pixels.data(), 1, pixels.size(), encoder) != pixels.size()) fail(options.video);
         ++written;
     }
 
-    // A write that failed ends the run at once with one line naming the file.
-    void fail(const std::string& file) {
-        int error = errno;
-        if (!failed) {
+    // A write that failed ends the run at once with one line naming the file
+    // (none when a signal is ending the run anyway).
+    void fail(const std::string& file, int error) {
+        if (!failed && !isInterrupted()) {
             std::fprintf(stderr, "%scannot write %s: %s\n", isatty(STDERR_FILENO) ? "\nsaltglass-capture: " : "saltglass-capture: ",
                          file.c_str(), std::strerror(error ? error : EIO));
         }
@@ -252,16 +279,22 @@ struct Capture {
 
     void step() {
         if (failed) return;
+        if (isInterrupted()) {
+            getSystem()->requestQuit();
+            return;
+        }
+        if (frameWriter && !frameWriter->failedFile().empty()) {
+            return fail(frameWriter->failedFile(), frameWriter->failedError());
+        }
         if (frame > 0) takeFrame(frame - 1);
         if (failed) return;
         double t = static_cast<double>(frame) / options.fps;
-        if (options.to >= 0 && t >= options.to - 1e-9) {
-            reachedEnd = true;
+        if (frame >= end) {
             getSystem()->requestQuit();
             return;
         }
         clock.step();
-        if (selected(frame) && !wav.write(clock.samples().data(), clock.sampleFrames())) fail(wavPath);
+        if (inSpan(frame) && !wav.write(clock.samples().data(), clock.sampleFrames())) return fail(wavPath, errno);
         progress(t);
         ++frame;
     }
@@ -275,11 +308,30 @@ struct Capture {
         std::fprintf(stderr, "   ");
     }
 
+    // The run was given up (a failure or a signal): nothing it wrote is left to be
+    // taken for a result, the frames folders it made included.
+    void discardOutputs() {
+        encoder.kill();
+        if (frameWriter) {
+            frameWriter->abandon();
+            for (const std::string& file : frameWriter->files()) std::remove(file.c_str());
+        }
+        wav.close();
+        if (audioBegun) std::remove(options.audio.c_str());
+        if (videoBegun) std::remove(options.video.c_str());
+        for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder) rmdir(folder->c_str());
+    }
+
+    void removeTemporaryFiles() {
+        if (!tempAudio.empty()) std::remove(tempAudio.c_str());
+        if (!tempVideo.empty()) std::remove(tempVideo.c_str());
+    }
+
     static void hook(void* self) { static_cast<Capture*>(self)->step(); }
 };
 
-bool haveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
-
+// A new empty file in $TMPDIR (else /tmp), made exclusively; "" with errno set
+// when none can be made.
 std::string tempPath(const char* suffix) {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/saltglass-capture-XXXXXX" + suffix;
@@ -291,94 +343,155 @@ std::string tempPath(const char* suffix) {
     return name.data();
 }
 
-std::string shellQuoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
+// Starts the encoder: raw RGB frames on its input, at the rate the written frames
+// have (every K-th frame of N a second is N/K a second), H.264 into tempVideo.
+bool startEncoder(Capture& c, const std::string& ffmpeg) {
+    const Options& o = c.options;
+    std::string size = std::to_string(o.width) + "x" + std::to_string(o.height);
+    std::string rate = std::to_string(o.fps) + "/" + std::to_string(o.every);
+    return c.encoder.start(ffmpeg,
+                           {"ffmpeg", "-y", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-r",
+                            rate, "-i", "-", "-vf", "vflip", "-c:v", "libx264", "-pix_fmt", "yuv420p", c.tempVideo},
+                           true);
+}
+
+// The encoded picture and the sound into the user's video file.
+bool muxVideo(const Capture& c, const std::string& ffmpeg) {
+    ChildProcess mux;
+    return mux.start(ffmpeg,
+                     {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", c.tempVideo, "-i", c.wavPath, "-c:v", "copy",
+                      "-c:a", "aac", "-b:a", "192k", "-shortest", c.options.video},
+                     false) &&
+           mux.finish();
+}
+
+// The outputs' folders and files can be written; 0, or the exit status after
+// one line (for a bad name, the usage too). The frames folder is made.
+int checkOutputs(Capture& c) {
+    Options& o = c.options;
+    std::string given, reason;
+    if (!o.frames.empty()) {
+        given = o.frames;
+        OutputCheck check = prepareFramesFolder(o.frames, c.madeFolders, reason);
+        if (check == OUTPUT_BAD_NAME) return usageError("--frames " + given + ": " + reason);
+        if (check != OUTPUT_OK) {
+            std::fprintf(stderr, "saltglass-capture: cannot write frames into %s: %s\n", o.frames.c_str(), reason.c_str());
+            return check;
+        }
+    }
+    for (auto [flag, file] : {std::pair<const char*, std::string*>{"--audio", &o.audio}, {"--video", &o.video}}) {
+        if (file->empty()) continue;
+        given = *file;
+        OutputCheck check = checkOutputFile(*file, reason);
+        if (check == OUTPUT_BAD_NAME) return usageError(std::string(flag) + " " + given + ": " + reason);
+        if (check != OUTPUT_OK) {
+            std::fprintf(stderr, "saltglass-capture: cannot write %s: %s\n", file->c_str(), reason.c_str());
+            return check;
+        }
+    }
+    return 0;
+}
+
+// Renders and writes; the exit status. A run given up leaves no output behind.
+int capture(Capture& c, const std::string& ffmpeg) {
+    Options& o = c.options;
+    float length = getSystem()->getMusic()->getLength();
+    if (o.from >= length) {
+        return usageError("--from " + trimmed(o.from) + ": past the end of the demo (" + trimmed(length) + " s)");
+    }
+    c.chooseFrames();
+    c.wavPath = o.audio;
+    if (!o.frames.empty()) c.frameWriter = new FrameWriter(2, 4);
+    if (!o.video.empty()) {
+        if (c.wavPath.empty()) c.wavPath = c.tempAudio = tempPath(".wav");
+        if (!c.wavPath.empty()) c.tempVideo = tempPath(".mp4");
+        if (c.wavPath.empty() || c.tempVideo.empty()) {
+            const char* base = std::getenv("TMPDIR");
+            std::fprintf(stderr, "saltglass-capture: cannot make a temporary file in %s: %s\n",
+                         base && *base ? base : "/tmp", std::strerror(errno));
+            c.failed = true;
+            return -1;
+        }
+        if (!startEncoder(c, ffmpeg)) {
+            std::fprintf(stderr, "saltglass-capture: cannot start %s: %s\n", ffmpeg.c_str(), std::strerror(errno));
+            return -1;
+        }
+    }
+    if (!c.wavPath.empty()) {
+        c.audioBegun = c.wavPath == o.audio;
+        if (!c.wav.open(c.wavPath)) c.fail(c.wavPath, errno);
+    }
+    if (!c.failed) {
+        getSystem()->getMusic()->play();
+        setLoopHook(Capture::hook, &c);
+        getSystem()->run();
+        setLoopHook(nullptr, nullptr);
+    }
+    if (c.frameWriter && !c.failed && !isInterrupted() && !c.frameWriter->finish()) {
+        c.fail(c.frameWriter->failedFile(), c.frameWriter->failedError());
+    }
+    if (!c.wav.close() && !c.failed) c.fail(c.wavPath, errno);
+    if (c.encoder.running() && !c.failed && !c.encoder.finish()) c.fail(o.video, EIO);
+    if (!o.video.empty() && !c.failed && !isInterrupted()) {
+        c.videoBegun = true;
+        if (!muxVideo(c, ffmpeg)) c.fail(o.video, EIO);
+    }
+    return c.failed ? -1 : 0;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-    Capture capture;
-    Options& o = capture.options;
+    // Ctrl-C or SIGTERM from here on gives the run up: it stops within a frame,
+    // takes away what it wrote and says so.
+    installInterruptHandler();
+    Capture c;
+    Options& o = c.options;
     std::string problem;
     if (!parse(argc, argv, o, problem)) return usageError(problem);
     if (o.help) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (!o.video.empty() && !haveFfmpeg()) {
+    std::string ffmpeg = o.video.empty() ? "" : findProgram("ffmpeg");
+    if (!o.video.empty() && ffmpeg.empty()) {
         std::fprintf(stderr, "saltglass-capture: ffmpeg is not installed (Debian package ffmpeg); cannot write %s\n",
                      o.video.c_str());
         return -1;
     }
-    // Outputs are named from where the user stands; the data may be elsewhere.
-    for (std::string* path : {&o.frames, &o.audio, &o.video}) {
-        if (!path->empty()) *path = std::filesystem::absolute(*path).string();
+    int result = checkOutputs(c);
+    if (result == 0 && !enterDataFolder("saltglass-capture")) result = -1;
+    if (result == 0) {
+        // A dead encoder shows as a failed write, not as a killed process.
+        std::signal(SIGPIPE, SIG_IGN);
+        setMessageBox(unattendedBox);
+        setPlatform(getHeadlessPlatform());
+        setAudioOutput(OV_AUDIO_MANUAL);
+        c.clock.install();
+        c.clock.startFixedStep(o.fps);
+        c.clock.useFixedSeed();
+        if (!startUp(argc, argv)) {
+            result = -1;
+        } else {
+            OvDisplaySettings settings = windowedSettings(o.width, o.height);
+            OvPlayerApp* app = openPlayer(saltglassDemo(), c.clock, &settings);
+            if (!app) result = -1;
+            else if (!isInterrupted()) result = capture(c, ffmpeg);
+            if (app) releaseApplication(app);
+            if (isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+            if (result == 0 && getError()->getCount() > 0) result = -1;
+            if (result != 0 && !isInterrupted() && getError()->getCount() > 0) {
+                std::fprintf(stderr, "saltglass-capture: the run failed; see the log %s\n", getError()->getLogPath());
+            }
+            shutDown();
+        }
     }
-    if (!checkOutputs(o)) return -1;
-    if (!enterDataFolder("saltglass-capture")) return -1;
-    // A dead encoder shows as a failed write, not as a killed process.
-    std::signal(SIGPIPE, SIG_IGN);
-    setMessageBox(unattendedBox);
-    setPlatform(getHeadlessPlatform());
-    setAudioOutput(OV_AUDIO_MANUAL);
-    capture.clock.install();
-    capture.clock.startFixedStep(o.fps);
-    capture.clock.useFixedSeed();
-    if (!startUp(argc, argv)) return -1;
-
-    OvDisplaySettings settings = windowedSettings(o.width, o.height);
-    OvPlayerApp* app = openPlayer(saltglassDemo(), capture.clock, &settings);
-    int result = 0;
-    float length = app ? getSystem()->getMusic()->getLength() : 0;
-    if (!app) {
-        result = -1;
-    } else if (o.from >= length) {
-        delete app;
-        result = usageError("--from " + trimmed(o.from) + ": past the end of the demo (" + trimmed(length) + " s)");
-    } else {
-        std::string& wavPath = capture.wavPath;
-        wavPath = o.audio;
-        if (!o.video.empty()) {
-            capture.tempAudio = wavPath.empty() ? tempPath(".wav") : "";
-            capture.tempVideo = tempPath(".mp4");
-            if (wavPath.empty()) wavPath = capture.tempAudio;
-            char command[512];
-            std::snprintf(command, sizeof command,
-                          "ffmpeg -y -loglevel error -f rawvideo -pix_fmt rgb24 -s %ux%u -r %u -i - -vf vflip "
-                          "-c:v libx264 -pix_fmt yuv420p %s",
-                          o.width, o.height, o.fps, shellQuoted(capture.tempVideo).c_str());
-            capture.encoder = popen(command, "w");
-        }
-        if (!wavPath.empty() && !capture.wav.open(wavPath)) capture.fail(wavPath);
-        if (!capture.failed) {
-            getSystem()->getMusic()->play();
-            setLoopHook(Capture::hook, &capture);
-            getSystem()->run();
-            setLoopHook(nullptr, nullptr);
-        }
-        releaseApplication(app);
-        if (!capture.wav.close() && !capture.failed) capture.fail(wavPath);
-        if (capture.encoder && pclose(capture.encoder) != 0 && !capture.failed) capture.fail(o.video);
-        if (!o.video.empty() && !capture.failed) {
-            std::string mux = "ffmpeg -y -loglevel error -i " + shellQuoted(capture.tempVideo) + " -i " + shellQuoted(wavPath) +
-                              " -c:v copy -c:a aac -b:a 192k -shortest " + shellQuoted(o.video);
-            if (std::system(mux.c_str()) != 0) capture.fail(o.video);
-        }
-        // A file cut short is no result: nothing partial is left to be taken for one.
-        if (capture.failed) {
-            if (!o.audio.empty()) std::remove(o.audio.c_str());
-            if (!o.video.empty()) std::remove(o.video.c_str());
-        }
-        if (!capture.tempAudio.empty()) std::remove(capture.tempAudio.c_str());
-        if (!capture.tempVideo.empty()) std::remove(capture.tempVideo.c_str());
-        if (isatty(STDERR_FILENO)) std::fputc('\n', stderr);
-        if (capture.failed || getError()->getCount() > 0) result = -1;
+    if (result != 0 || isInterrupted()) c.discardOutputs();
+    c.removeTemporaryFiles();
+    if (isInterrupted()) {
+        int number = interruptSignal();
+        std::fprintf(stderr, "saltglass-capture: stopped by %s; removed what this run had written\n",
+                     number == SIGTERM ? "SIGTERM" : "SIGINT");
+        return 128 + (number ? number : SIGINT);
     }
-    if (result != 0 && getError()->getCount() > 0) {
-        std::fprintf(stderr, "saltglass-capture: the run failed; see the log %s\n", getError()->getLogPath());
-    }
-    shutDown();
     return result;
 }

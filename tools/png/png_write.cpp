@@ -16,6 +16,7 @@ bool writePngFile(const std::string& path, const PngImage& image) {
     }
     png_init_io(png, file);
     png_set_compression_level(png, image.compression);
+    if (image.upFilterOnly) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (image.palette) png_set_PLTE(png, info, reinterpret_cast<png_const_colorp>(image.palette), image.paletteSize);

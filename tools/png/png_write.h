@@ -11,6 +11,8 @@ struct PngImage {
     const unsigned char* rows = nullptr;  // tightly packed
     bool bottomUp = false;                // rows given bottom first (as GL reads them)
     int compression = 6;
+    bool upFilterOnly = false;  // each row stored as its difference from the row above (fast),
+                                // rather than with the best of the five filters libpng tries
     const unsigned char* palette = nullptr;  // RGB triples for palette images
     int paletteSize = 0;
 };

@@ -1,0 +1,130 @@
+// ChildProcess: a program started with posix_spawn from an argument vector, fed
+// through a pipe, waited for with an eye on Ctrl-C.
+#include "tools/capture/child_process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "core/interrupt.h"
+
+extern char** environ;
+
+std::string findProgram(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t begin = 0;
+    for (;;) {
+        size_t end = folders.find(':', begin);
+        std::string folder = folders.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+        struct stat info {};
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0) {
+            return candidate;
+        }
+        if (end == std::string::npos) return "";
+        begin = end + 1;
+    }
+}
+
+ChildProcess::~ChildProcess() { kill(); }
+
+bool ChildProcess::start(const std::string& path, const std::vector<std::string>& argv, bool feedInput) {
+    int pipeEnds[2] = {-1, -1};
+    if (feedInput && pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (feedInput) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // Its own process group; the signals this process ignores or catches start
+    // at their defaults there.
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t child = -1;
+    int error = posix_spawn(&child, path.c_str(), &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (feedInput) close(pipeEnds[0]);
+    if (error != 0) {
+        if (feedInput) close(pipeEnds[1]);
+        errno = error;
+        return false;
+    }
+    pid = child;
+    input = feedInput ? pipeEnds[1] : -1;
+    return true;
+}
+
+bool ChildProcess::write(const void* bytes, size_t size) {
+    const char* p = static_cast<const char*>(bytes);
+    while (size > 0) {
+        if (input < 0) {
+            errno = EPIPE;
+            return false;
+        }
+        ssize_t n = ::write(input, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void ChildProcess::closeInput() {
+    if (input >= 0) close(input);
+    input = -1;
+}
+
+bool ChildProcess::finish() {
+    closeInput();
+    if (pid <= 0) return false;
+    for (;;) {
+        int status = 0;
+        pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid) {
+            pid = -1;
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (ended < 0 && errno != EINTR) {
+            pid = -1;
+            return false;
+        }
+        if (isInterrupted()) {
+            kill();
+            return false;
+        }
+        usleep(20000);
+    }
+}
+
+void ChildProcess::kill() {
+    closeInput();
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid = -1;
+}
