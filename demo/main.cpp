@@ -10,6 +10,7 @@
 #include <string>
 
 #include "context/message_box_gtk.h"
+#include "context/platform.h"
 #include "core/error.h"
 #include "core/interrupt.h"
 #include "core/timer.h"
@@ -52,6 +53,14 @@ int main(int argc, char** argv) {
     if (options.version) {
         std::printf("saltglass %s (Olvaren demo engine)\n", OV_VERSION);
         return 0;
+    }
+    // Without a window system each library would fail in its own words, one
+    // after another: say it once, first, and where the demo can be seen instead.
+    if (!getPlatform()->hasWindowSystem()) {
+        std::fputs("saltglass: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                   "saltglass-capture renders the demo to images and sound without one\n",
+                   stderr);
+        return -1;
     }
     installInterruptHandler();
     // The stats file is named from where the user stands, and must be writable
