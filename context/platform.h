@@ -65,6 +65,9 @@ public:
     virtual IOvPlatformWindow* createWindow() = 0;
     // Shows the settings dialog only where a desktop exists.
     virtual bool isHeadless() = 0;
+    // Whether a window system is named to open windows on. Asked before any
+    // toolkit starts, since each says its own failure in its own words.
+    virtual bool hasWindowSystem() { return true; }
 };
 
 // The platform in use; the SDL desktop unless another was installed.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "context/frame_pacer.h"
@@ -232,6 +233,15 @@ public:
     }
     IOvPlatformWindow* createWindow() override { return new SdlWindow(); }
     bool isHeadless() override { return false; }
+    // An X server or a Wayland compositor, or a video driver the user chose for
+    // SDL (the console's, say), which is then left to say for itself.
+    bool hasWindowSystem() override {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+            const char* value = std::getenv(name);
+            if (value && *value) return true;
+        }
+        return false;
+    }
 };
 
 SdlPlatform gDesktop;

@@ -1,3 +1,5 @@
+// The audio output: the SDL device opened on a thread of its own and given a
+// bound to start in, the silent real-time output, and the device's time line.
 #include "music/audio_output.h"
 
 #include <SDL.h>
@@ -7,7 +9,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "core/error.h"
@@ -18,35 +22,59 @@ enum { kDeviceFrames = 1024, kSilentFrames = 512 };
 // How late the device may fall before its frames are dropped: well above the
 // device's own buffering, well below what a viewer notices as drift.
 const unsigned long long kLateFrames = OV_SAMPLE_RATE / 10;
+// How long the device may take from the open to its first request for samples.
+// A sound server can take the stream and never run it (PipeWire's PulseAudio
+// service with no session manager to link it to a sink); the sound library
+// would then hold the open for its own half-minute timeout while the picture
+// waits. A working server asks within milliseconds, a busy machine's within a
+// few hundred.
+const std::chrono::milliseconds kStartBound(1500);
 
 // Sound libraries (ALSA's above all) print their failures to the terminal
 // themselves; while the device is tried, their standard error goes nowhere.
+// Whichever ends the try first, the open returning on its thread or the player
+// settling without it, gives standard error back.
 class QuietStandardError {
 public:
-    QuietStandardError() {
+    void begin() {
+        std::lock_guard<std::mutex> hold(lock);
+        if (saved >= 0) return;
         std::fflush(stderr);
         saved = dup(STDERR_FILENO);
         int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
         if (null >= 0) ::close(null);
     }
-    ~QuietStandardError() {
+    void end() {
+        std::lock_guard<std::mutex> hold(lock);
         if (saved < 0) return;
         dup2(saved, STDERR_FILENO);
         ::close(saved);
+        saved = -1;
     }
 
 private:
+    std::mutex lock;
     int saved = -1;
 };
 
+QuietStandardError gQuiet;
 bool gSilenceSaid = false;
+// An open that has not returned: SDL opens one device at a time, and a sound
+// server that holds one open would hold the next the same way.
+std::atomic<bool> gOpenInFlight{false};
+
+void sayNoDevice() {
+    // A notice, not an error: nothing goes to the log.
+    if (gSilenceSaid) return;
+    std::fprintf(stderr, "%s: no audio device: playing silently\n", program_invocation_short_name);
+    gSilenceSaid = true;
+}
 
 // Opens the default device, the sound servers first (as SDL orders them). Each
 // open device holds one reference to SDL's audio subsystem (and with it the
 // sound server's connection), given back when the device closes.
 unsigned openDevice(SDL_AudioSpec& want) {
-    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec have{};
     unsigned device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
@@ -60,52 +88,135 @@ void closeDevice(unsigned device) {
 }
 }  // namespace
 
+// One attempt at the device, shared by the player and the thread that opens it.
+// One of two things happens first: the device asks for samples (started: the
+// player owns the device), or the player stops waiting (abandoned: the thread
+// closes the device whenever its open returns, and the callback, should it run,
+// touches nothing of the player's).
+struct OvAudioPlayer::Opening {
+    enum State { WAITING, STARTED, ABANDONED };
+
+    // Moves from waiting to state; true when state is where it now stands.
+    bool settle(State to) {
+        int from = WAITING;
+        bool moved = state.compare_exchange_strong(from, to);
+        if (moved) {
+            // Taken so that no waiter misses the change between its test and its sleep.
+            { std::lock_guard<std::mutex> hold(lock); }
+            changed.notify_all();
+        }
+        return moved || from == to;
+    }
+
+    // On the opening thread, which holds its own reference to this record.
+    void run() {
+        unsigned opened = openDevice(want);
+        gQuiet.end();
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            device = opened;
+            returned = true;
+        }
+        changed.notify_all();
+        if (opened == 0) return;
+        if (state != ABANDONED) SDL_PauseAudioDevice(opened, 0);
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [this] { return state != WAITING; });
+        if (state == STARTED) return;
+        hold.unlock();
+        closeDevice(opened);
+    }
+
+    OvAudioPlayer* player = nullptr;
+    SDL_AudioSpec want{};
+    std::atomic<int> state{WAITING};
+    std::mutex lock;
+    std::condition_variable changed;
+    bool returned = false;  // the open returned, with device (0 when it failed)
+    unsigned device = 0;
+};
+
 OvAudioPlayer::OvAudioPlayer(Pull pull_, void* user_) : pull(pull_), user(user_) {}
 
 OvAudioPlayer::~OvAudioPlayer() { close(); }
 
 bool OvAudioPlayer::open(bool tryDevice) {
     close();
-    if (tryDevice) {
-        SDL_AudioSpec want{};
-        want.freq = OV_SAMPLE_RATE;
-        want.format = AUDIO_F32SYS;
-        want.channels = 2;
-        want.samples = kDeviceFrames;
-        want.callback = deviceCallback;
-        want.userdata = this;
-        consumed = 0;
-        scratch.assign(kSilentFrames * 2, 0.0f);
-        device = openDevice(want);
-        if (device != 0) {
-            SDL_PauseAudioDevice(device, 0);
-            return true;
-        }
-        // No sound card: the music still runs at the real-time rate, without
-        // sound. A notice, not an error: nothing goes to the log.
-        if (!gSilenceSaid) {
-            std::fprintf(stderr, "%s: no audio device: playing silently\n", program_invocation_short_name);
-            gSilenceSaid = true;
-        }
+    if (!tryDevice) {
+        startSilent();
+        return true;
     }
+    // No sound card, or none that plays: the music still runs at the real-time
+    // rate, without sound.
+    if (gOpenInFlight) {
+        sayNoDevice();
+        startSilent();
+        return true;
+    }
+    opening = std::make_shared<Opening>();
+    opening->player = this;
+    opening->want.freq = OV_SAMPLE_RATE;
+    opening->want.format = AUDIO_F32SYS;
+    opening->want.channels = 2;
+    opening->want.samples = kDeviceFrames;
+    opening->want.callback = deviceCallback;
+    opening->want.userdata = opening.get();
+    consumed = 0;
+    scratch.assign(kSilentFrames * 2, 0.0f);
+    openedAt = std::chrono::steady_clock::now();
+    gOpenInFlight = true;
+    gQuiet.begin();
+    std::thread([attempt = opening] {
+        attempt->run();
+        gOpenInFlight = false;
+    }).detach();
+    return true;
+}
+
+void OvAudioPlayer::settle() {
+    if (!opening || device != 0) return;
+    {
+        std::unique_lock<std::mutex> hold(opening->lock);
+        opening->changed.wait_until(hold, openedAt + kStartBound, [this] {
+            return opening->state == Opening::STARTED || (opening->returned && opening->device == 0);
+        });
+    }
+    gQuiet.end();
+    // The device may start even now: whichever comes first holds.
+    if (!opening->settle(Opening::ABANDONED)) {
+        std::lock_guard<std::mutex> hold(opening->lock);
+        device = opening->device;
+        return;
+    }
+    opening.reset();
+    sayNoDevice();
+    startSilent();
+}
+
+void OvAudioPlayer::startSilent() {
     silent = true;
     running = true;
     silentThread = std::thread(&OvAudioPlayer::silentLoop, this);
-    return true;
 }
 
 bool OvAudioPlayer::recoverIfLost() {
     if (device == 0 || SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) return false;
     closeDevice(device);
     device = 0;
+    opening.reset();
     std::fprintf(stderr, "%s: the audio device was lost: playing silently\n", program_invocation_short_name);
-    silent = true;
-    running = true;
-    silentThread = std::thread(&OvAudioPlayer::silentLoop, this);
+    startSilent();
     return true;
 }
 
 void OvAudioPlayer::close() {
+    // Closed before it settled: a device that started is ours to close.
+    if (opening && device == 0 && !opening->settle(Opening::ABANDONED)) {
+        std::lock_guard<std::mutex> hold(opening->lock);
+        device = opening->device;
+    }
+    if (opening) gQuiet.end();
+    opening.reset();
     if (device != 0) {
         closeDevice(device);
         device = 0;
@@ -117,18 +228,18 @@ void OvAudioPlayer::close() {
     }
 }
 
-void OvAudioPlayer::lock() {
-    if (device != 0) SDL_LockAudioDevice(device);
-    else silentLock.lock();
-}
+void OvAudioPlayer::lock() { decoderLock.lock(); }
 
-void OvAudioPlayer::unlock() {
-    if (device != 0) SDL_UnlockAudioDevice(device);
-    else silentLock.unlock();
-}
+void OvAudioPlayer::unlock() { decoderLock.unlock(); }
 
 void OvAudioPlayer::deviceCallback(void* user, unsigned char* stream, int bytes) {
-    OvAudioPlayer* self = static_cast<OvAudioPlayer*>(user);
+    Opening* attempt = static_cast<Opening*>(user);
+    if (attempt->state != Opening::STARTED && !attempt->settle(Opening::STARTED)) {
+        std::memset(stream, 0, static_cast<size_t>(bytes));
+        return;
+    }
+    OvAudioPlayer* self = attempt->player;
+    std::lock_guard<std::recursive_mutex> hold(self->decoderLock);
     unsigned frames = static_cast<unsigned>(bytes / (2 * sizeof(float)));
     self->keepTime();
     self->pull(self->user, reinterpret_cast<float*>(stream), frames);
@@ -162,7 +273,7 @@ void OvAudioPlayer::silentLoop() {
     unsigned long long consumed = 0;
     while (running) {
         {
-            std::lock_guard<std::recursive_mutex> hold(silentLock);
+            std::lock_guard<std::recursive_mutex> hold(decoderLock);
             pull(user, buffer.data(), kSilentFrames);
         }
         consumed += kSilentFrames;

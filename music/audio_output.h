@@ -1,14 +1,17 @@
 // Where rendered music goes: an SDL audio device (44100 Hz stereo float, a short
 // buffer so signals reach the screen within about a frame of being heard), or,
-// where no device opens, a silent thread that consumes samples on absolute
-// deadlines at exactly the real-time rate. Only music/ includes this.
+// where no device opens, or none asks for samples within a second and a half of
+// the open, a silent thread that consumes samples on absolute deadlines at
+// exactly the real-time rate. The device opens on a thread of its own, so the
+// caller loads the rest of its data meanwhile. Only music/ includes this.
 #pragma once
 
 #include <atomic>
 #include <chrono>
-#include <vector>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class OvAudioPlayer {
 public:
@@ -17,11 +20,17 @@ public:
 
     OvAudioPlayer(Pull pull, void* user);
     ~OvAudioPlayer();
-    // Opens the device (when asked) or else the silent output; false only when
-    // neither can run. A missing device is said once on standard error.
+    // Starts opening the device (when asked), or else opens the silent output;
+    // false only when neither can run. Returns at once.
     bool open(bool tryDevice = true);
+    // Before the music starts: waits, until the bound after the open at most,
+    // for the device to ask for samples, and otherwise goes on with the silent
+    // output, which a missing device or one that never starts is said once on
+    // standard error. Main thread; at once after the first call.
+    void settle();
     void close();
-    // Holds the audio thread off the decoder while the main thread uses it.
+    // Holds the audio thread off the decoder while the main thread uses it; the
+    // device's thread, the silent output's and the main thread share one lock.
     void lock();
     void unlock();
     bool isSilent() const { return silent; }
@@ -33,6 +42,9 @@ public:
     bool recoverIfLost();
 
 private:
+    struct Opening;
+
+    void startSilent();
     static void deviceCallback(void* user, unsigned char* stream, int bytes);
     void keepTime();
     void silentLoop();
@@ -40,8 +52,12 @@ private:
     Pull pull;
     void* user;
     unsigned device = 0;
+    // Shared with the thread that opens the device, which outlives the player
+    // when the open hangs; null once settled without a device.
+    std::shared_ptr<Opening> opening;
+    std::chrono::steady_clock::time_point openedAt;
     bool silent = false;
-    std::recursive_mutex silentLock;
+    std::recursive_mutex decoderLock;
     std::thread silentThread;
     std::atomic<bool> running{false};
     // The device's time line, kept on the audio thread.

@@ -113,6 +113,8 @@ void OvMusic::unlockDecoder() {
 
 void OvMusic::play() {
     stop();
+    // The device has had the loading to start in; its bound ends no later than here.
+    if (player) player->settle();
     // Marks of the playing that went before are of no use to a fresh start.
     if (mutex && mutex->lock(0)) {
         while (OvMusicSignal* s = signals.getFirst()) delete s;
@@ -141,6 +143,7 @@ void OvMusic::pause() {
 
 void OvMusic::resume() {
     if (!paused) return;
+    if (player) player->settle();
     lockDecoder();
     paused = false;
     if (player) player->restartTimeLine();

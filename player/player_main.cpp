@@ -9,6 +9,7 @@
 #include <string>
 
 #include "context/message_box_gtk.h"
+#include "context/platform.h"
 #include "core/error.h"
 #include "core/interrupt.h"
 #include "music/music.h"
@@ -49,6 +50,15 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     if (options.version) {
         std::printf("%s %s (Olvaren demo engine)\n", program, demo.version);
         return 0;
+    }
+    // Without a window system each library would fail in its own words, one
+    // after another: say it once, first, and where the demo can be seen instead.
+    if (!getPlatform()->hasWindowSystem()) {
+        std::fprintf(stderr,
+                     "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "%s-capture renders the demo to images and sound without one\n",
+                     program, program);
+        return -1;
     }
     installInterruptHandler();
     // The stats file is named from where the user stands, and must be writable

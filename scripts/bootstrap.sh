@@ -16,6 +16,7 @@ packages=(
   valgrind clang libclang-rt-14-dev
   xvfb openbox xdotool wmctrl x11-utils imagemagick xserver-xorg-video-dummy xserver-xorg-core
   pulseaudio pulseaudio-utils sox ffmpeg bc
+  pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon
   libcairo2-dev libpango1.0-dev fonts-dejavu-core nlohmann-json3-dev
 )
 

@@ -239,6 +239,19 @@ TEST(PlayerOnScreen, MissingDataIsNamedBeforeAnyDialog) {
         << err;
 }
 
+// With no window system at all (a server reached over ssh), one line says so and
+// where the demo can be seen instead, before any library's own words.
+TEST(PlayerOnScreen, NoDisplayIsSaidInOneLineBeforeAnythingElse) {
+    for (const std::string args : {"", "--window 320x240", "--fullscreen --from 30 --stats s.json"}) {
+        std::string out = runCommand("cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER '" +
+                                     kBuild + "/saltglass' " + args + " 2>&1; echo \"status $?\"");
+        EXPECT_EQ(out.rfind("saltglass: no display to open a window on", 0), 0u) << args << ": " << out;
+        EXPECT_NE(out.find("saltglass-capture renders the demo"), std::string::npos) << args << ": " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << args << ": " << out;
+        EXPECT_NE(out.find("\nstatus 255\n"), std::string::npos) << args << ": " << out;
+    }
+}
+
 // Installed under a prefix, read-only, started from / by another user.
 TEST(PlayerOnScreen, InstalledCopyRunsAsAnotherUser) {
     if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";

@@ -14,6 +14,7 @@ export XDG_RUNTIME_DIR=$work/runtime PULSE_RUNTIME_PATH=$work/runtime/pulse HOME
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/player_session.sh"
 
 start_server() {
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=file:$work/pulse.log \
@@ -21,27 +22,6 @@ start_server() {
   server=$!
   for _ in $(seq 50); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
   echo "pulseaudio did not start"; cat $work/pulse.log; return 1
-}
-
-# Starts the player on the given second, answers the question; sets player.
-# The run's frame times go to $work/stats.json.
-start_player() {
-  (cd / && exec "$build/saltglass" --window 320x240 --from "$1" --stats $work/stats.json) 2>$work/player.err &
-  player=$!
-  for _ in $(seq 100); do
-    question=$(wmctrl -l | awk '$4=="Olvaren" && NF==4 {print $1}')
-    [ -n "$question" ] && break
-    sleep 0.1
-  done
-  xdotool windowactivate --sync "$question" key Return
-}
-
-wait_exit() {  # pid seconds -> status, or 124 when still running
-  for _ in $(seq $(( $2 * 10 ))); do
-    kill -0 $1 2>/dev/null || { wait $1; return $?; }
-    sleep 0.1
-  done
-  kill -9 $1; wait $1 2>/dev/null; return 124
 }
 
 start_server || exit 1
@@ -55,7 +35,7 @@ kill -INT $player
 wait_exit $player 5; status=$?
 kill $recorder; wait $recorder 2>/dev/null
 [ $status -eq 0 ] || fail "the run ended with $status: $(cat $work/player.err)"
-rms=$(sox -t raw -r 44100 -e signed -b 16 -c 2 $work/rec.raw -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+rms=$(rms_of $work/rec.raw)
 echo "recorded $(stat -c %s $work/rec.raw) bytes, RMS amplitude $rms"
 awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.02)}' || fail "the sink heard silence (RMS $rms)"
 grep -q "playing silently" $work/player.err && fail "the player did not use the sound server: $(cat $work/player.err)"
@@ -67,7 +47,7 @@ start_player 185
 wait_exit $player 60; status=$?
 kill $busy; wait $busy 2>/dev/null
 # From the first frame drawn at 185 s to the last: the quit mark is 14.6 s of music on.
-took=$(grep -o '"seconds": [0-9.]*' $work/stats.json | awk '{print $2}')
+took=$(frame_seconds)
 echo "the run ended with $status after $took s of frames (the quit mark is 14.6 s of music after 185 s)"
 [ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
 awk -v t="${took:-0}" 'BEGIN {exit !(t > 14.6 - 2 && t < 14.6 + 2)}' || fail "the run took $took s"
@@ -77,7 +57,7 @@ start_player 188
 sleep 3
 kill -9 $server; wait $server 2>/dev/null
 wait_exit $player 60; status=$?
-took=$(grep -o '"seconds": [0-9.]*' $work/stats.json | awk '{print $2}')
+took=$(frame_seconds)
 echo "the run ended with $status after $took s of frames (the quit mark is 11.6 s of music after 188 s)"
 [ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
 awk -v t="${took:-0}" 'BEGIN {exit !(t > 11.6 - 2 && t < 11.6 + 2)}' || fail "the run took $took s"

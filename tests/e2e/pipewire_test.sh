@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The player through PipeWire's PulseAudio service, of its own (a private
+# XDG_RUNTIME_DIR), two ways:
+# - half configured, pipewire and pipewire-pulse with no session manager: the
+#   stream is taken but never linked to a sink, so it never runs. The first frame
+#   is drawn within 3 s of Yes, the run goes on silently with the one line that
+#   says so, keeps to the music's time line and ends on the quit mark.
+# - a full session (a D-Bus session bus, pipewire, wireplumber, pipewire-pulse, a
+#   null sink as the default): the music is recorded from the sink's monitor, and
+#   nothing is printed.
+# Runs on an X server (through with-x.sh); skips (77) without PipeWire, or where
+# it cannot start. Usage: pipewire_test.sh BUILD_DIR
+set -uo pipefail
+build=$1
+part=${2:-}
+for tool in pipewire pipewire-pulse wireplumber dbus-run-session pactl parec sox wmctrl xdotool import; do
+  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+failures=0
+fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/player_session.sh"
+
+# Starts a PipeWire server and its PulseAudio service in $XDG_RUNTIME_DIR;
+# sets servers (their process ids).
+start_pipewire() {
+  pipewire >$work/pipewire.log 2>&1 &
+  servers=$!
+  for _ in $(seq 50); do [ -S $XDG_RUNTIME_DIR/pipewire-0 ] && break; sleep 0.1; done
+  [ -S $XDG_RUNTIME_DIR/pipewire-0 ] || { echo "skipped: pipewire did not start"; cat $work/pipewire.log; return 1; }
+  if [ "$part" = session ]; then
+    wireplumber >$work/wireplumber.log 2>&1 &
+    servers="$servers $!"
+  fi
+  pipewire-pulse >$work/pipewire-pulse.log 2>&1 &
+  servers="$servers $!"
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+  echo "skipped: pipewire-pulse did not start"; cat $work/pipewire-pulse.log; return 1
+}
+
+stop_pipewire() {
+  kill $servers 2>/dev/null
+  wait $servers 2>/dev/null
+}
+
+# The colour of the pixel at 8,8 of a window or an image file, as "(r,g,b)".
+pixel_of() {
+  if [[ $1 == 0x* ]]; then timeout 10 import -window "$1" -depth 8 -crop 1x1+8+8 txt:- 2>/dev/null
+  else convert "$1" -depth 8 -crop 1x1+8+8 txt:- 2>/dev/null; fi | tail -n1 | grep -o '([0-9,]*)'
+}
+
+half_configured() {
+  echo "== a server that takes the stream and never plays it: the picture starts at once"
+  # The capture tool draws what the player draws on the first frame at 10 s.
+  (cd "$build" && ./saltglass-capture --size 320x240 --from 10 --to 10.01 --frames $work/frames >/dev/null 2>&1)
+  expected=$(pixel_of $work/frames/frame00000.png)
+  [ -n "$expected" ] || { fail "the capture drew no frame at 10 s"; return; }
+  start_player 10
+  demo=""
+  for _ in $(seq 100); do
+    demo=$(wmctrl -l | awk '$4=="Saltglass" {print $1}')
+    [ -n "$demo" ] && break
+    sleep 0.1
+  done
+  seen=""
+  for _ in $(seq 100); do
+    [ "$(pixel_of "$demo")" = "$expected" ] && { seen=$(date +%s.%N); break; }
+    sleep 0.05
+  done
+  if [ -n "$seen" ]; then
+    after=$(awk -v a="$answered" -v s="$seen" 'BEGIN {printf "%.2f", s - a}')
+    echo "the first frame showed $after s after Yes"
+    awk -v t="$after" 'BEGIN {exit !(t <= 3)}' || fail "the first frame took $after s"
+  else
+    fail "the scene at 10 s never showed: $(cat $work/player.err)"
+  fi
+  sleep 1
+  kill -INT $player
+  wait_exit $player 10; status=$?
+  [ $status -eq 0 ] || fail "the run ended with $status: $(cat $work/player.err)"
+  [ "$(cat $work/player.err)" = "saltglass: no audio device: playing silently" ] ||
+    fail "not the one line about the sound: $(cat $work/player.err)"
+
+  echo "== the same server: the run keeps to the music and ends on the quit mark"
+  start_player 190
+  wait_exit $player 60; status=$?
+  took=$(frame_seconds)
+  echo "the run ended with $status after $took s of frames (the quit mark is 9.6 s of music after 190 s)"
+  [ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
+  awk -v t="${took:-0}" 'BEGIN {exit !(t > 9.6 - 2 && t < 9.6 + 2)}' || fail "the run took $took s"
+}
+
+full_session() {
+  echo "== a full PipeWire session: the music reaches the sink, nothing is said"
+  pactl load-module module-null-sink sink_name=demo media.class=Audio/Sink >/dev/null &&
+    pactl set-default-sink demo || { fail "no null sink: $(pactl list short sinks)"; return; }
+  parec -d demo.monitor --raw --format=s16le --rate=44100 --channels=2 >$work/rec.raw &
+  recorder=$!
+  start_player 20
+  sleep 6
+  kill -INT $player
+  wait_exit $player 10; status=$?
+  kill $recorder; wait $recorder 2>/dev/null
+  [ $status -eq 0 ] || fail "the run ended with $status: $(cat $work/player.err)"
+  rms=$(rms_of $work/rec.raw)
+  echo "recorded $(stat -c %s $work/rec.raw) bytes, RMS amplitude $rms"
+  awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.02)}' || fail "the sink heard silence (RMS $rms)"
+  [ -s $work/player.err ] && fail "the player said: $(cat $work/player.err)"
+}
+
+# Each part in a runtime folder of its own, with no session bus but its own.
+work=${3:-$(mktemp -d)}
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+if [ "$part" = session ]; then
+  start_pipewire || exit 77
+  full_session
+  stop_pipewire
+  exit $failures
+fi
+unset DBUS_SESSION_BUS_ADDRESS
+start_pipewire || exit 77
+half_configured
+stop_pipewire
+rm -rf "$work"
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+dbus-run-session -- bash "$0" "$build" session "$work"
+status=$?
+rm -rf "$work"
+if [ $status -eq 77 ]; then
+  [ $failures -eq 0 ] && exit 77
+  status=0
+fi
+failures=$((failures + status))
+[ $failures -eq 0 ] && echo "pipewire: all passed"
+exit $failures

@@ -1,0 +1,38 @@
+# Sourced by the sound-server tests: starting the player on the test's X server,
+# waiting for it, and measuring a recording. Needs $build and $work.
+
+# Starts the player on the given second, answers the question; sets player, and
+# answered (when Yes was pressed, in seconds). More arguments go to the player.
+# The run's frame times go to $work/stats.json, its standard error to $work/player.err.
+start_player() {
+  local from=$1
+  shift
+  (cd / && exec "$build/saltglass" --window 320x240 --from "$from" --stats $work/stats.json "$@") 2>$work/player.err &
+  player=$!
+  local question=""
+  for _ in $(seq 100); do
+    question=$(wmctrl -l | awk '$4=="Olvaren" && NF==4 {print $1}')
+    [ -n "$question" ] && break
+    sleep 0.1
+  done
+  xdotool windowactivate --sync "$question" key Return
+  answered=$(date +%s.%N)
+}
+
+wait_exit() {  # pid seconds -> status, or 124 when still running
+  for _ in $(seq $(( $2 * 10 ))); do
+    kill -0 $1 2>/dev/null || { wait $1; return $?; }
+    sleep 0.1
+  done
+  kill -9 $1; wait $1 2>/dev/null; return 124
+}
+
+# The seconds of frames the last run's statistics hold.
+frame_seconds() {
+  grep -o '"seconds": [0-9.]*' $work/stats.json | awk '{print $2}'
+}
+
+# The RMS amplitude of a raw recording (44.1 kHz, 16-bit, stereo).
+rms_of() {
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'
+}
