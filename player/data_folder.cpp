@@ -57,8 +57,8 @@ std::string findDataFolder(const std::vector<std::string>& folders) {
     return "";
 }
 
-bool enterDataFolder(const char* program) {
-    std::vector<std::string> folders = dataFolderCandidates(program);
+bool enterDataFolder(const char* program, const char* demo) {
+    std::vector<std::string> folders = dataFolderCandidates(demo ? demo : program);
     std::string found = findDataFolder(folders);
     if (found.empty() || chdir(found.c_str()) != 0) {
         std::string list;

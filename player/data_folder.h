@@ -14,7 +14,8 @@ std::vector<std::string> dataFolderCandidates(const char* program);
 std::string findDataFolder(const std::vector<std::string>& folders);
 // Makes the first folder that holds data/ the current folder; false after one
 // line on standard error, under the program's name, that says where it looked.
-bool enterDataFolder(const char* program);
+// The installed data folder is share/<demo> (demo: the program when null).
+bool enterDataFolder(const char* program, const char* demo = nullptr);
 
 // What a check of an output named on the command line found. The values are the
 // programs' exit statuses for it.

@@ -19,7 +19,8 @@ const char* kUsage =
     "                     an image or a scene changed in data/ is used from the same second\n"
     "  --help             print this and exit\n"
     "  --version          print the version and exit\n"
-    "Escape or closing the window ends the demo.\n";
+    "Escape or closing the window ends the demo.\n"
+    "With --capture first, the rest is the capture tool's command line (--capture --help).\n";
 
 bool wholeNumber(const char* text, unsigned limit, unsigned& out) {
     if (!*text || std::strspn(text, "0123456789") != std::strlen(text) || std::strlen(text) > 9) return false;

@@ -13,6 +13,7 @@
 #include "core/error.h"
 #include "core/interrupt.h"
 #include "music/music.h"
+#include "player/capture.h"
 #include "player/data_folder.h"
 #include "player/options.h"
 #include "player/player_app.h"
@@ -40,6 +41,12 @@ int usageError(const char* program, const std::string& line) {
 
 int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     const char* program = demo.program;
+    // "<program> --capture ..." is the capture tool, under the program's name.
+    if (argc > 1 && std::strcmp(argv[1], "--capture") == 0) {
+        std::string name = std::string(program) + "-capture";
+        argv[1] = argv[0];
+        return ovCaptureMain(demo, name.c_str(), argc - 1, argv + 1);
+    }
     OvPlayerOptions options;
     std::string problem;
     if (!parsePlayerOptions(argc, argv, options, problem)) return usageError(program, problem);
@@ -50,15 +57,6 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     if (options.version) {
         std::printf("%s %s (Olvaren demo engine)\n", program, demo.version);
         return 0;
-    }
-    // Without a window system each library would fail in its own words, one
-    // after another: say it once, first, and where the demo can be seen instead.
-    if (!getPlatform()->hasWindowSystem()) {
-        std::fprintf(stderr,
-                     "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                     "%s-capture renders the demo to images and sound without one\n",
-                     program, program);
-        return -1;
     }
     installInterruptHandler();
     // The stats file is named from where the user stands, and must be writable
@@ -71,6 +69,16 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
             std::fprintf(stderr, "%s: cannot write %s: %s\n", program, options.stats.c_str(), reason.c_str());
             return check;
         }
+    }
+    // Without a window system each library would fail in its own words, one
+    // after another: once the command line holds, say it once, first, and where
+    // the demo can be seen instead.
+    if (!getPlatform()->hasWindowSystem()) {
+        std::fprintf(stderr,
+                     "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "%s-capture renders the demo to images and sound without one\n",
+                     program, program);
+        return -1;
     }
     if (!enterDataFolder(program)) return -1;
     installToolkitMessageBox();

@@ -1,5 +1,5 @@
 // FrameWriter: a small pool of threads that compress queued frames into PNG files.
-#include "tools/capture/frame_writer.h"
+#include "player/frame_writer.h"
 
 #include <cerrno>
 

@@ -1,6 +1,6 @@
 // ChildProcess: a program started with posix_spawn from an argument vector, fed
 // through a pipe, waited for with an eye on Ctrl-C.
-#include "tools/capture/child_process.h"
+#include "player/child_process.h"
 
 #include <fcntl.h>
 #include <signal.h>
