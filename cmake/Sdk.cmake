@@ -1,0 +1,38 @@
+# The engine and the player kit installed as an SDK: headers under
+# include/olvaren/<folder>/, the static libraries, a CMake package
+# (find_package(Olvaren) gives Olvaren::olvaren) with its version file, and a
+# pkg-config file (olvaren.pc).
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+# Link order for the pkg-config file: each library before the ones it uses.
+set(OLVAREN_LIBRARIES ov_player ov_pngwrite ov_system ov_engine ov_music ov_display ov_context ov_storage
+    ov_resources ov_core)
+set(OLVAREN_HEADER_FOLDERS core storage resources context display music engine system player tools/png)
+
+set(OLVAREN_PC_LIBS "")
+foreach(library IN LISTS OLVAREN_LIBRARIES)
+  string(REPLACE "ov_" "" name ${library})
+  set_target_properties(${library} PROPERTIES EXPORT_NAME ${name})
+  target_include_directories(${library} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/olvaren>)
+  string(APPEND OLVAREN_PC_LIBS " -l${library}")
+endforeach()
+add_library(olvaren INTERFACE)
+target_link_libraries(olvaren INTERFACE ${OLVAREN_LIBRARIES})
+
+install(TARGETS ${OLVAREN_LIBRARIES} olvaren EXPORT OlvarenTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+set(OLVAREN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Olvaren)
+install(EXPORT OlvarenTargets NAMESPACE Olvaren:: DESTINATION ${OLVAREN_CMAKE_DIR})
+foreach(folder IN LISTS OLVAREN_HEADER_FOLDERS)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/olvaren/${folder}
+    FILES_MATCHING PATTERN "*.h" PATTERN "*_local.h" EXCLUDE)
+endforeach()
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/OlvarenConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/OlvarenConfig.cmake INSTALL_DESTINATION ${OLVAREN_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/OlvarenConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/OlvarenConfig.cmake ${CMAKE_BINARY_DIR}/OlvarenConfigVersion.cmake
+  DESTINATION ${OLVAREN_CMAKE_DIR})
+configure_file(${CMAKE_SOURCE_DIR}/cmake/olvaren.pc.in ${CMAKE_BINARY_DIR}/olvaren.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/olvaren.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

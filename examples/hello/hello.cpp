@@ -1,0 +1,133 @@
+// Hello: the smallest demo made with Olvaren's player kit. A background that
+// fades to the colours the music's marks ask for, and a logo that turns, spins
+// faster on a mark and goes on another. The kit gives it the player (window or
+// full screen, --from, --mute, --stats, --dev with its keys, overlay and live
+// reload) and the capture (hello --capture ...).
+#include <GL/gl.h>
+
+#include <algorithm>
+
+#include "core/string.h"
+#include "display/display.h"
+#include "player/player_main.h"
+#include "system/system.h"
+
+namespace {
+IOvDisplay* display() { return getSystem()->getDisplay(); }
+
+// Layer 1: clears the picture to a colour that fades over half a second to each
+// "color" notification ("0xrrggbb").
+class Background : public OvEffectObject {
+public:
+    Background(OvEffectType* type, const char* name) : OvEffectObject(type, name) {}
+    bool init() { return display()->addObject(this, 1); }
+    bool notify(int attribute, const char* value) override {
+        if (attribute != 1000) return OvEffectObject::notify(attribute, value);
+        unsigned v = static_cast<unsigned>(parseInteger(value));
+        for (int i = 0; i < 3; ++i) {
+            from[i] = now[i];
+            to[i] = static_cast<float>((v >> (16 - 8 * i)) & 0xFF) / 255.0f;
+        }
+        changed = getAge();
+        return true;
+    }
+    bool update(float seconds) override {
+        if (!OvEffectObject::update(seconds)) return false;
+        float f = std::min(1.0f, (getAge() - changed) * 2);
+        for (int i = 0; i < 3; ++i) now[i] = from[i] + (to[i] - from[i]) * f;
+        return true;
+    }
+    bool render(IOvCanvas*) override {
+        glClearColor(now[0], now[1], now[2], 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return true;
+    }
+
+private:
+    float from[3] = {0, 0, 0}, to[3] = {0, 0, 0}, now[3] = {0, 0, 0};
+    float changed = 0;
+};
+
+// Layer 2: the logo image on a turning square in the middle; "spin" makes it
+// turn four times as fast.
+class Logo : public OvEffectObject {
+public:
+    Logo(OvEffectType* type, const char* name) : OvEffectObject(type, name) {}
+    bool init() {
+        image = display()->findTexture("data/logo.png");
+        return image && display()->addObject(this, 2);
+    }
+    bool notify(int attribute, const char* value) override {
+        if (attribute != 1000) return OvEffectObject::notify(attribute, value);
+        speed = 360;
+        return true;
+    }
+    bool update(float seconds) override {
+        angle += speed * seconds;
+        return OvEffectObject::update(seconds);
+    }
+    bool render(IOvCanvas* canvas) override {
+        float aspect = static_cast<float>(canvas->getWidth()) / static_cast<float>(canvas->getHeight());
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(-aspect, aspect, -1, 1, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glRotatef(angle, 0, 0, 1);
+        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_TEXTURE_2D);
+        image->bind();
+        glColor4f(1, 1, 1, 1);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 1), glVertex2f(-0.5f, -0.5f);
+        glTexCoord2f(1, 1), glVertex2f(0.5f, -0.5f);
+        glTexCoord2f(1, 0), glVertex2f(0.5f, 0.5f);
+        glTexCoord2f(0, 0), glVertex2f(-0.5f, 0.5f);
+        glEnd();
+        glPopAttrib();
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        return true;
+    }
+
+private:
+    IOvTexture* image = nullptr;  // the display's
+    float angle = 0, speed = 90;  // degrees, degrees a second
+};
+
+OvDemoDescription hello() {
+    OvDemoDescription d;
+    d.program = "hello";
+    d.title = "Hello";
+    d.version = "1.0";
+    d.music = "data/music.xm";
+    d.images = {{"data/logo.png", 1, 0, false}};
+    d.types = {{"background", {"color"}, ovMakeEffectType<Background>},
+               {"logo", {"spin"}, ovMakeEffectType<Logo>}};
+    // The music's marks (its Zxx commands) and what each does.
+    d.score = {
+        {0, OV_EVENT_QUIT, nullptr, nullptr, nullptr, nullptr},
+        {1, OV_EVENT_CREATE, "logo", "logo", nullptr, nullptr},
+        {2, OV_EVENT_NOTIFY, "background", nullptr, "color", "0x2b59c3"},
+        {3, OV_EVENT_NOTIFY, "background", nullptr, "color", "0xd7263d"},
+        {4, OV_EVENT_NOTIFY, "logo", nullptr, "spin", ""},
+        {5, OV_EVENT_DELETE, "logo", nullptr, nullptr, nullptr},
+    };
+    d.background = "background";
+    d.backgroundType = "background";
+    return d;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    static const OvDemoDescription demo = hello();
+    return ovPlayerMain(demo, argc, argv);
+}
