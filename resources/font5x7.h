@@ -1,5 +1,4 @@
-// A 5 x 7 pixel font for captions, signs and letters (the generator) and the
-// demo maker's overlay: capitals, digits and a few
+// A 5 x 7 pixel font for the demo maker's overlay: capitals, digits and a few
 // signs. Each glyph is seven rows, top first; bit 4 is the leftmost column.
 #pragma once
 
