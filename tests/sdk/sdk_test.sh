@@ -15,9 +15,11 @@ for file in include/olvaren/player/player_main.h lib/cmake/Olvaren/OlvarenConfig
             lib/cmake/Olvaren/OlvarenConfigVersion.cmake lib/pkgconfig/olvaren.pc lib/libov_player.a; do
   [ -e "$work/prefix/$file" ] || { echo "sdk: the install has no $file"; exit 1; }
 done
-# The pkg-config file names the headers and every library.
-PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs olvaren | grep -q -- "-lov_player" \
-  || { echo "sdk: olvaren.pc does not name the libraries"; exit 1; }
+# The pkg-config file is enough to build a demo too (and it holds where the prefix was moved to).
+flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs olvaren)
+g++ -std=c++17 "$source/examples/hello/hello.cpp" $flags -o "$work/hello-pc" \
+  || { echo "sdk: hello does not build with olvaren.pc: $flags"; exit 1; }
+"$work/hello-pc" --version | grep -q "^hello 1.0" || { echo "sdk: the pkg-config build does not run"; exit 1; }
 
 # Built from a copy in an empty folder, as a demo maker starts from it.
 cp -r "$source/examples/hello" "$work/hello"
