@@ -476,3 +476,22 @@ TEST(Capture, ASignalStopsTheRunAndTakesAwayWhatItWrote) {
         EXPECT_TRUE(fs::is_empty(folder.dir.file("tmp"))) << fs::directory_iterator(folder.dir.file("tmp"))->path();
     }
 }
+
+// The player started with --capture is the capture tool: the same files, and its
+// messages under the capture tool's name.
+TEST(Capture, ThePlayersCaptureFlagIsTheCaptureTool) {
+    DemoFolder folder;
+    const std::string args = "--size 96x64 --fps 10 --from 9 --to 10 --every 3 --frames ";
+    ASSERT_EQ(folder.run(args + "tool --audio tool.wav"), 0);
+    const std::string player = std::string(OV_BUILD_DIR) + "/saltglass";
+    std::string err;
+    ASSERT_EQ(folder.runProgram(player, "--capture " + args + "flag --audio flag.wav", &err), 0) << err;
+    EXPECT_EQ(folder.dir.read("flag.wav"), folder.dir.read("tool.wav"));
+    EXPECT_FALSE(folder.dir.read("tool.wav").empty());
+    for (const char* frame : {"frame00000.png", "frame00003.png"}) {
+        EXPECT_FALSE(folder.dir.read(std::string("tool/") + frame).empty()) << frame;
+        EXPECT_EQ(folder.dir.read(std::string("flag/") + frame), folder.dir.read(std::string("tool/") + frame)) << frame;
+    }
+    EXPECT_EQ(folder.runProgram(player, "--capture --fps 0", &err), 2);
+    EXPECT_EQ(err.rfind("saltglass-capture: --fps 0: ", 0), 0u) << err;
+}
