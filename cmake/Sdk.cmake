@@ -34,5 +34,9 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/OlvarenConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/OlvarenConfig.cmake ${CMAKE_BINARY_DIR}/OlvarenConfigVersion.cmake
   DESTINATION ${OLVAREN_CMAKE_DIR})
+# The prefix is found from where the file lies, however deep the library folder
+# is (lib/x86_64-linux-gnu under /usr), so a moved install still works.
+file(RELATIVE_PATH OLVAREN_PC_UP ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+string(REGEX REPLACE "/$" "" OLVAREN_PC_UP "${OLVAREN_PC_UP}")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/olvaren.pc.in ${CMAKE_BINARY_DIR}/olvaren.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/olvaren.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

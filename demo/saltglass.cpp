@@ -35,6 +35,7 @@ OvDemoDescription describe() {
     d.program = "saltglass";
     d.title = "Saltglass";
     d.version = OV_VERSION;
+    d.captureProgram = "saltglass-capture";
     d.music = kMusicFile;
     d.images = {kBlobImageSet, kMemberImageSet, kFaceImageSet, kGreetsImageSet, kSymbolImageSet};
     d.scenes = kSceneFiles;

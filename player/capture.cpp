@@ -68,8 +68,9 @@ OutputCheck prepareFramesFolder(std::string& folder, std::vector<std::string>& m
 }
 
 struct Capture {
-    explicit Capture(const char* name) : name(name) {}
-    const char* name;  // in messages and temporary files' names
+    Capture(const char* name, const char* program) : name(name), tempStem(std::string(program) + "-capture") {}
+    const char* name;      // in messages
+    std::string tempStem;  // of the temporary files' names
     OvCaptureOptions options;
     OvRunClock clock;
     // The frames that are written: from first, every options.every-th, before
@@ -253,8 +254,8 @@ int capture(Capture& c, const std::string& ffmpeg) {
     c.wavPath = o.audio;
     if (!o.frames.empty()) c.frameWriter = new FrameWriter(2, 4);
     if (!o.video.empty()) {
-        if (c.wavPath.empty()) c.wavPath = c.tempAudio = tempPath(c.name, ".wav");
-        if (!c.wavPath.empty()) c.tempVideo = tempPath(c.name, ".mp4");
+        if (c.wavPath.empty()) c.wavPath = c.tempAudio = tempPath(c.tempStem.c_str(), ".wav");
+        if (!c.wavPath.empty()) c.tempVideo = tempPath(c.tempStem.c_str(), ".mp4");
         if (c.wavPath.empty() || c.tempVideo.empty()) {
             const char* base = std::getenv("TMPDIR");
             std::fprintf(stderr, "%s: cannot make a temporary file in %s: %s\n", c.name, base && *base ? base : "/tmp",
@@ -294,7 +295,7 @@ int ovCaptureMain(const OvDemoDescription& demo, const char* name, int argc, cha
     // Ctrl-C or SIGTERM from here on gives the run up: it stops within a frame,
     // takes away what it wrote and says so.
     installInterruptHandler();
-    Capture c(name);
+    Capture c(name, demo.program);
     OvCaptureOptions& o = c.options;
     std::string problem;
     if (!parseCaptureOptions(argc, argv, o, problem)) return usageError(name, problem);

@@ -17,3 +17,7 @@ std::vector<std::string> OvDemoDescription::sceneNames() const {
     }
     return names;
 }
+
+std::string OvDemoDescription::captureName() const {
+    return captureProgram ? captureProgram : std::string(program) + " --capture";
+}

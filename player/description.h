@@ -39,10 +39,13 @@ struct OvEffectKind {
 template <class T> OvEffectType* ovMakeEffectType(const char* name) { return new OvEffectTemplate<T>(name); }
 
 struct OvDemoDescription {
-    const char* program;  // in messages, and the installed data folder share/<program>
-    const char* title;    // the window's title
-    const char* version;
-    const char* music;  // "data/..."
+    const char* program = "demo";  // in messages, and the installed data folder share/<program>
+    const char* title = "Demo";    // the window's title
+    const char* version = "0";
+    // The demo's own capture program, when it has one ("saltglass-capture");
+    // null: the capture is "<program> --capture".
+    const char* captureProgram = nullptr;
+    const char* music = nullptr;  // "data/...": every demo has music, its marks drive the score
     std::vector<OvImageSet> images;
     std::vector<const char*> scenes;  // 3DS files, loaded in this order
     std::vector<OvEffectKind> types;
@@ -58,4 +61,6 @@ struct OvDemoDescription {
     // The scenes of the run for --stats and the overlay: "black" (nothing but the
     // background), then each effect the score creates, in the order of the score.
     std::vector<std::string> sceneNames() const;
+    // The capture as the user starts it: captureProgram, else "<program> --capture".
+    std::string captureName() const;
 };

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/error.h"
 #include "display/display.h"
 #include "engine/engine.h"
 #include "system/system.h"
@@ -24,6 +25,10 @@ bool loadImages(const OvImageSet& set) {
 
 bool loadDemoData(const OvDemoDescription& demo) {
     IOvSystem* system = getSystem();
+    if (!demo.music) {
+        getError()->report("Setup", "The demo names no music.");
+        return false;
+    }
     if (!system->openMusic(demo.music)) return false;
     for (const OvImageSet& set : demo.images) {
         if (!loadImages(set)) return false;

@@ -19,6 +19,7 @@ class OvPlayerApp : public OvApplication {
 public:
     // The demo and the run's clock (installed) stay the caller's.
     OvPlayerApp(const OvDemoDescription& demo, OvRunClock& clock) : demo(demo), clock(clock) {}
+    OvPlayerApp(OvDemoDescription&&, OvRunClock&) = delete;  // it must outlive the app
     // Every resource loaded and the score in place; false at the first failure
     // (the failing component has reported).
     bool setup();
@@ -90,6 +91,7 @@ struct OvPlayerRun {
 // the title, effects and engine, and the application set up. Null after the
 // failing component's report (none when the user cancelled).
 OvPlayerApp* openPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvDisplaySettings* settings);
+OvPlayerApp* openPlayer(OvDemoDescription&&, OvRunClock&, const OvDisplaySettings*) = delete;
 // The display (null settings ask the user), then the run from the start or from
 // second from (see OvSeek). 0 after a complete run, -1 when anything before the
 // run failed or the user cancelled, 2 (after a line on standard error) when from

@@ -41,9 +41,9 @@ int usageError(const char* program, const std::string& line) {
 
 int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     const char* program = demo.program;
-    // "<program> --capture ..." is the capture tool, under the program's name.
+    // "<program> --capture ..." is the capture, under its own name.
     if (argc > 1 && std::strcmp(argv[1], "--capture") == 0) {
-        std::string name = std::string(program) + "-capture";
+        std::string name = demo.captureName();
         argv[1] = argv[0];
         return ovCaptureMain(demo, name.c_str(), argc - 1, argv + 1);
     }
@@ -76,8 +76,8 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     if (!getPlatform()->hasWindowSystem()) {
         std::fprintf(stderr,
                      "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                     "%s-capture renders the demo to images and sound without one\n",
-                     program, program);
+                     "%s renders the demo to images and sound without one\n",
+                     program, demo.captureName().c_str());
         return -1;
     }
     if (!enterDataFolder(program)) return -1;

@@ -1,7 +1,8 @@
 // The whole program of a demo made with the kit: its main is one call.
 //   int main(int argc, char** argv) { return ovPlayerMain(myDemo(), argc, argv); }
 // The command line is the player's (see playerUsage), or --capture followed by
-// the capture tool's, which renders the demo without a window.
+// the capture's, which renders the demo without a window (see player/capture.h).
+// The description must outlive the call.
 #pragma once
 
 #include "player/description.h"

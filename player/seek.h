@@ -14,8 +14,9 @@ class OvRunClock;
 class OvSeek {
 public:
     ~OvSeek();
-    // Arms the replay on the run's clock (installed, not owned); call after the
-    // music started playing and before the system runs. The seek owns the loop
+    // Arms the replay on the run's clock (installed, not owned); call once the
+    // music has been started, before the run or during it (the demo maker's
+    // keys, a reload). The seek owns the loop
     // hook, the clock and the music's pause until it lands, then tells the
     // application (OvPlayerApp::seekLanded).
     void begin(OvPlayerApp* app, OvRunClock* clock, double seconds, unsigned fps);

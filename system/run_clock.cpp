@@ -11,7 +11,10 @@ OvRunClock::OvRunClock(IOvClockSource* real)
     : realTime(real), randomSeed(static_cast<unsigned>(std::time(nullptr))) {}
 
 OvRunClock::~OvRunClock() {
-    if (installed) setClockSource(previous);
+    if (!installed) return;
+    // Only the clock in use gives it back: one installed over this one stays.
+    IOvClockSource* current = setClockSource(previous);
+    if (current != this) setClockSource(current);
 }
 
 void OvRunClock::install() {

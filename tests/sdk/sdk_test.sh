@@ -15,8 +15,11 @@ for file in include/olvaren/player/player_main.h lib/cmake/Olvaren/OlvarenConfig
             lib/cmake/Olvaren/OlvarenConfigVersion.cmake lib/pkgconfig/olvaren.pc lib/libov_player.a; do
   [ -e "$work/prefix/$file" ] || { echo "sdk: the install has no $file"; exit 1; }
 done
-# The pkg-config file is enough to build a demo too (and it holds where the prefix was moved to).
-flags=$(PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig" pkg-config --cflags --libs olvaren)
+# The pkg-config file is enough to build a demo too; it finds the prefix it was moved to.
+export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
+[ -e "$(pkg-config --variable=libdir olvaren)/libov_player.a" ] && [ -d "$(pkg-config --variable=includedir olvaren)/olvaren/player" ] \
+  || { echo "sdk: olvaren.pc points elsewhere: $(pkg-config --variable=prefix olvaren)"; exit 1; }
+flags=$(pkg-config --cflags --libs olvaren)
 g++ -std=c++17 "$source/examples/hello/hello.cpp" $flags -o "$work/hello-pc" \
   || { echo "sdk: hello does not build with olvaren.pc: $flags"; exit 1; }
 "$work/hello-pc" --version | grep -q "^hello 1.0" || { echo "sdk: the pkg-config build does not run"; exit 1; }
@@ -29,6 +32,9 @@ cmake --build "$work/hello-build" >"$work/build.log" 2>&1 || { cat "$work/build.
 
 cd "$work/hello-build"
 ./hello --version | grep -q "^hello 1.0" || { echo "sdk: hello --version"; exit 1; }
+# Its capture is the player's --capture, and says so under that name.
+if ./hello --capture --fps 0 2>err.txt; then echo "sdk: --fps 0 was taken"; exit 1; fi
+grep -q "^hello --capture: --fps 0" err.txt || { echo "sdk: the capture's message: $(head -1 err.txt)"; exit 1; }
 ./hello --capture --size 320x240 --fps 10 --to 1.5 --frames frames
 [ "$(ls frames | wc -l)" = 15 ] || { echo "sdk: expected 15 frames, got $(ls frames | wc -l)"; exit 1; }
 pixel() { convert "frames/frame000$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | awk '{print $3}'; }
