@@ -21,22 +21,22 @@ add_library(olvaren INTERFACE)
 target_link_libraries(olvaren INTERFACE ${OLVAREN_LIBRARIES})
 
 install(TARGETS ${OLVAREN_LIBRARIES} olvaren EXPORT OlvarenTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT sdk)
 set(OLVAREN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Olvaren)
-install(EXPORT OlvarenTargets NAMESPACE Olvaren:: DESTINATION ${OLVAREN_CMAKE_DIR})
+install(EXPORT OlvarenTargets NAMESPACE Olvaren:: DESTINATION ${OLVAREN_CMAKE_DIR} COMPONENT sdk)
 foreach(folder IN LISTS OLVAREN_HEADER_FOLDERS)
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/olvaren/${folder}
-    FILES_MATCHING PATTERN "*.h" PATTERN "*_local.h" EXCLUDE)
+    COMPONENT sdk FILES_MATCHING PATTERN "*.h" PATTERN "*_local.h" EXCLUDE)
 endforeach()
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/OlvarenConfig.cmake.in
   ${CMAKE_BINARY_DIR}/OlvarenConfig.cmake INSTALL_DESTINATION ${OLVAREN_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/OlvarenConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/OlvarenConfig.cmake ${CMAKE_BINARY_DIR}/OlvarenConfigVersion.cmake
-  DESTINATION ${OLVAREN_CMAKE_DIR})
+  DESTINATION ${OLVAREN_CMAKE_DIR} COMPONENT sdk)
 # The prefix is found from where the file lies, however deep the library folder
 # is (lib/x86_64-linux-gnu under /usr), so a moved install still works.
 file(RELATIVE_PATH OLVAREN_PC_UP ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" OLVAREN_PC_UP "${OLVAREN_PC_UP}")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/olvaren.pc.in ${CMAKE_BINARY_DIR}/olvaren.pc @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/olvaren.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_BINARY_DIR}/olvaren.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT sdk)
