@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/error.h"
@@ -166,10 +167,27 @@ bool OvAudioPlayer::open(bool tryDevice) {
     openedAt = std::chrono::steady_clock::now();
     gOpenInFlight = true;
     gQuiet.begin();
-    std::thread([attempt = opening] {
-        attempt->run();
+    // An SDL thread: SDL frees what it keeps for the thread (its error text) when
+    // the thread ends, which it cannot do for a thread it did not make.
+    auto* held = new std::shared_ptr<Opening>(opening);
+    SDL_Thread* thread = SDL_CreateThread(
+        [](void* data) -> int {
+            std::unique_ptr<std::shared_ptr<Opening>> attempt(static_cast<std::shared_ptr<Opening>*>(data));
+            (*attempt)->run();
+            gOpenInFlight = false;
+            return 0;
+        },
+        "audio open", held);
+    if (!thread) {
+        delete held;
+        opening.reset();
         gOpenInFlight = false;
-    }).detach();
+        gQuiet.end();
+        sayNoDevice();
+        startSilent();
+        return true;
+    }
+    SDL_DetachThread(thread);
     return true;
 }
 

@@ -367,7 +367,11 @@ TEST(Capture, FfmpegIsStartedWithoutAShell) {
     if (std::system("unshare -rm true >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs user and mount namespaces (unshare -rm)";
     DemoFolder folder;
     folder.dir.write("fake-sh", "#!/bin/bash\necho \"$@\" >> '" + folder.dir.file("shell-ran") + "'\nexit 1\n");
-    folder.dir.write("run.sh", "mount --bind \"$1\" /bin/sh || exit 77\ncd \"$2\" && exec \"$3\" --size 160x120 --fps 10 --to 1 "
+    // (The leak checker's tracer cannot stop the world in a user namespace: the
+    // sanitizer build checks leaks in the other captures.)
+    folder.dir.write("run.sh", "mount --bind \"$1\" /bin/sh || exit 77\n"
+                               "export ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"\n"
+                               "cd \"$2\" && exec \"$3\" --size 160x120 --fps 10 --to 1 "
                                "--video \"it's \\$(touch shell-ran) a;b.mp4\"\n");
     fs::permissions(folder.dir.file("fake-sh"), fs::perms::owner_all);
     int status = std::system(("unshare -rm bash '" + folder.dir.file("run.sh") + "' '" + folder.dir.file("fake-sh") + "' '" +
