@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "context/message_box_gtk.h"
+#include "context/message_box_toolkit.h"
 #include "core/error.h"
 #include "core/interrupt.h"
 #include "core/timer.h"
