@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Drives the cross-built toolchain-smoke.exe and dialog-harness.exe under Wine on
-# the X display already set (run.sh starts a private Xvfb with openbox), with
-# keys as a user presses them. Prints one line per failed check; exits non-zero
-# when any failed. Screenshots go to <build>/screens.
+# Runs the cross-built unit tests through ctest, then drives toolchain-smoke.exe
+# and dialog-harness.exe under Wine on the X display already set (run.sh starts a
+# private Xvfb with openbox), with keys as a user presses them. Prints one line
+# per failed check; exits non-zero when any failed. Screenshots go to
+# <build>/screens.
 set -uo pipefail
 build=$1
 screens=$build/screens
@@ -67,6 +68,9 @@ typed() { focused "$1" "$2" && xdotool type --delay 60 "$3"; sleep 0.3; }
 # A key left down (a run that ends between a key press and its release) would
 # answer every later box and dialog: let go of all the keys used here.
 release() { xdotool keyup Return Escape Tab Down BackSpace 2>/dev/null; }
+
+# --- Unit tests, through ctest's emulator ---------------------------------------
+ctest --test-dir "$build" --output-on-failure >"$home/ctest.log" 2>&1 || { cat "$home/ctest.log"; fail "ctest"; }
 
 # --- The libraries ------------------------------------------------------------
 # Only Windows' own DLLs are imported: each is one of the prefix's system DLLs.
