@@ -13,6 +13,14 @@ namespace {
 const UINT_PTR kInterruptTimer = 1;
 const LPCWSTR kDialogResource = MAKEINTRESOURCEW(5);  // RT_DIALOG, whatever UNICODE says
 
+// An edit takes at most nine digits, as on Linux, so every typed size fits the
+// numbers it is read into.
+BOOL CALLBACK limitEdit(HWND item, LPARAM) {
+    wchar_t name[8];
+    if (GetClassNameW(item, name, 8) && lstrcmpiW(name, L"Edit") == 0) SendMessageW(item, EM_SETLIMITTEXT, 9, 0);
+    return TRUE;
+}
+
 class Win32DialogView : public IOvDialogView {
 public:
     explicit Win32DialogView(int resourceId_) : resourceId(resourceId_) {}
@@ -83,6 +91,7 @@ private:
             Win32DialogView* self = reinterpret_cast<Win32DialogView*>(lParam);
             if (!self) return TRUE;
             self->window = window;
+            EnumChildWindows(window, limitEdit, 0);
             SetTimer(window, kInterruptTimer, 100, nullptr);
             return self->dialog->onInitDialog();
         }

@@ -113,6 +113,7 @@ cases=(
   "dialog|Tab Down type:300 Return box:Return Return|result 1 mode 320x240x16 windowed"
   "dialog|Tab Down Tab type:100 Return box:Return Return|result 1 mode 640x240x16 windowed"
   "dialog|Tab Down BackSpace Return box:Return type:800 Return|result 1 mode 800x600x16 windowed"
+  "dialog|Tab Down type:12345678901 Return|result 1 mode 123456789x92592591x16 windowed"
   "dialog-interrupt||result 2 mode 0x0x0 full-screen"
   "box 0x14|box:Return|answer 6"
   "box 0x30|box:Return|answer 1"
