@@ -119,8 +119,8 @@ verified() {  # file sha256
   [ -f "$downloads/$1" ] && echo "$2  $downloads/$1" | sha256sum --quiet -c - >/dev/null 2>&1
 }
 
-# Fetches one pinned source package into the downloads folder and unpacks it as
-# $work/src/<package>; the folder's name is printed.
+# Fetches one pinned source package into the downloads folder (unless it is there
+# already) and unpacks it as $work/src/<package>, with Debian's patches if it can.
 fetch() {
   local package=$1 version=$2 dsc=$3 dsc_sum=$4 orig=$5 orig_sum=$6 debian=$7 debian_sum=$8
   if ! verified "$orig" "$orig_sum" || ! verified "$dsc" "$dsc_sum" || ! verified "$debian" "$debian_sum"; then
