@@ -7,6 +7,7 @@
 set -uo pipefail
 build=$1
 screens=$build/screens
+rm -rf "$screens"
 mkdir -p "$screens"
 home=$(mktemp -d)
 export WINEPREFIX=$home/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
