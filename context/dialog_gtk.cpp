@@ -6,7 +6,7 @@
 #include <string>
 
 #include "context/dialog.h"
-#include "context/message_box_gtk.h"
+#include "context/message_box_toolkit.h"
 #include "core/interrupt.h"
 #include "core/message_box.h"
 #include "core/string.h"

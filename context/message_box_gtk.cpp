@@ -1,4 +1,5 @@
-#include "context/message_box_gtk.h"
+// The GTK message box behind the system's box seam, and the toolkit's start.
+#include "context/message_box_toolkit.h"
 
 #include <gtk/gtk.h>
 

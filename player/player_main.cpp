@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "context/message_box_gtk.h"
+#include "context/message_box_toolkit.h"
 #include "context/platform.h"
 #include "core/error.h"
 #include "core/interrupt.h"

@@ -13,7 +13,7 @@
 
 #include <gtk/gtk.h>
 
-#include "context/message_box_gtk.h"
+#include "context/message_box_toolkit.h"
 #include "core/interrupt.h"
 #include "core/message_box.h"
 #include "core/server.h"

@@ -1,0 +1,89 @@
+// dialog-harness: shows the Win32 settings dialog or a message box, as the
+// program will, and prints what came back, for a script to drive with keys:
+//   dialog-harness dialog          the settings dialog over three modes
+//   dialog-harness dialog-interrupt  the same, with a signal half a second in
+//   dialog-harness box STYLE       a box "Olvaren" / "Continue anyway?" (STYLE as a number)
+//   dialog-harness box-interrupt   a Yes/No box answered by a signal half a second in
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <thread>
+
+#include "context/dialog.h"
+#include "context/message_box_toolkit.h"
+#include "core/interrupt.h"
+#include "core/message_box.h"
+#include "resources/resource_ids.h"
+
+// The signal flag, raised here from a second thread as the console's handler would.
+namespace {
+std::atomic<bool> gInterrupted{false};
+}
+bool isInterrupted() { return gInterrupted; }
+void raiseInterrupt() { gInterrupted = true; }
+
+namespace {
+// Stands in for Ctrl-C, which arrives on a thread of its own on Windows too.
+void signalSoon() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    raiseInterrupt();
+}
+
+int showDialog() {
+    OvList<OvDisplayMode> modes;
+    const unsigned sizes[][3] = {{1024, 768, 32}, {800, 600, 32}, {640, 480, 16}};
+    for (const auto& size : sizes) {
+        OvDisplayMode* mode = new OvDisplayMode();
+        mode->width = size[0];
+        mode->height = size[1];
+        mode->bitsPerPixel = size[2];
+        modes.insertLast(mode);
+    }
+    OvContextDialog dialog(&modes);
+    int result = dialog.show();
+    const OvDisplayMode& chosen = dialog.getChosenMode();
+    std::printf("result %d mode %ux%ux%u %s\n", result, chosen.width, chosen.height, chosen.bitsPerPixel,
+                chosen.windowed ? "windowed" : "full-screen");
+    modes.destroyAll();
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    // The icon resource is there and loads at both sizes the dialog asks for.
+    for (int metric : {SM_CXICON, SM_CXSMICON}) {
+        int size = GetSystemMetrics(metric);
+        if (!LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(OV_RESOURCE_ICON), IMAGE_ICON, size, size, 0)) {
+            std::printf("icon %d missing\n", size);
+            return 1;
+        }
+    }
+    if (argc == 2 && std::strcmp(argv[1], "dialog") == 0) return showDialog();
+    if (argc == 2 && std::strcmp(argv[1], "dialog-interrupt") == 0) {
+        std::thread signal(signalSoon);
+        int status = showDialog();
+        signal.join();
+        return status;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "box") == 0) {
+        int answer = toolkitMessageBox("Olvaren", "Continue anyway?\r\n\r\nA second paragraph.",
+                                       static_cast<unsigned>(std::strtoul(argv[2], nullptr, 0)));
+        std::printf("answer %d\n", answer);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "box-interrupt") == 0) {
+        std::thread signal(signalSoon);
+        int answer = toolkitMessageBox("Olvaren", "Continue anyway?", OV_BOX_YESNO | OV_BOX_ICONERROR);
+        signal.join();
+        std::printf("answer %d\n", answer);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: dialog-harness dialog | dialog-interrupt | box STYLE | box-interrupt\n");
+    return 2;
+}
