@@ -17,23 +17,20 @@ install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz ${CMAKE_SOURCE_DIR}/resou
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME saltglass)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Saltglass developers <saltglass@localhost>")
+set(CPACK_PACKAGE_CONTACT "Saltglass developers <saltglass@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time audiovisual demo on the Olvaren engine")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "real-time audiovisual demo on the Olvaren engine
- Saltglass plays its effects on the marks of its tracker music: a tesseract,
- an organ of cubes, fries, the crew, olives, letters, a lens and greetings.
- Start it and choose full screen or a window; saltglass-capture renders it to
- PNG frames, a WAV file or an MP4 video without a display.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Saltglass plays its effects on the marks of its tracker music: a
+tesseract, an organ of cubes, fries, the crew, olives, letters, a lens and
+greetings. Start it and choose full screen or a window; saltglass-capture
+renders it to PNG frames, a WAV file or an MP4 video without a display.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL saltglass)
 set(CPACK_DEBIAN_SALTGLASS_PACKAGE_NAME saltglass)
 set(CPACK_DEBIAN_SALTGLASS_FILE_NAME "saltglass_${PROJECT_VERSION}_amd64.deb")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ffmpeg")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://localhost/saltglass")
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_SOURCE_DIR}/dist)
 include(CPack)
