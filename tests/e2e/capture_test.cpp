@@ -91,6 +91,12 @@ bool hasColour(const std::vector<unsigned char>& rgb, int r, int g, int b, int t
     return false;
 }
 
+// A capture that runs ffmpeg, as the sanitizer build runs it: the leak checker's
+// tracer stops the world and then crashes reading the dynamic thread-local
+// storage of such a process (a fault of the checker, not a leak; the other
+// captures are checked for leaks).
+const char* kEncoding = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
+
 // Create "hyper", turn the background olive green, shake, delete "hyper", quit.
 std::vector<unsigned char> shortScore() { return writeXm(markedSong(64, 2, {{0, 9}, {8, 5}, {16, 21}, {40, 10}, {56, 0}})); }
 }  // namespace
@@ -235,7 +241,7 @@ TEST(Capture, VideoNeedsFfmpegAndSaysSo) {
     DemoFolder folder;
     std::string err;
     bool have = std::system("command -v ffmpeg >/dev/null 2>&1") == 0;
-    int status = folder.run("--size 160x120 --fps 10 --to 1 --video out.mp4", &err);
+    int status = folder.run("--size 160x120 --fps 10 --to 1 --video out.mp4", &err, kEncoding);
     if (have) {
         EXPECT_EQ(status, 0) << err;
         EXPECT_GT(fs::file_size(folder.dir.file("out.mp4")), 1000u);
@@ -350,7 +356,7 @@ TEST(Capture, EveryKthFrameMakesAVideoOfTheWholeSpan) {
                           Case{"--fps 30 --to 2 --every 3", "10/1", "20", 2.0}}) {
         SCOPED_TRACE(c.args);
         std::string err;
-        ASSERT_EQ(folder.run(std::string("--size 160x120 --video out.mp4 ") + c.args, &err), 0) << err;
+        ASSERT_EQ(folder.run(std::string("--size 160x120 --video out.mp4 ") + c.args, &err, kEncoding), 0) << err;
         std::string video = folder.dir.file("out.mp4");
         EXPECT_EQ(probe(video, "v:0", "r_frame_rate"), c.rate);
         EXPECT_EQ(probe(video, "v:0", "nb_frames"), c.frames);
