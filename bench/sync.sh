@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# How far the picture is from the sound as a viewer sees and hears it: the player
+# in a window on a private Xvfb (with openbox), through a private PulseAudio with
+# a null sink, plays a module of clicks whose marks turn the background; one
+# ffmpeg process records the window (x11grab) and the sink's monitor (pulse), both
+# on its clock, with the inputs' own timestamps kept (-copyts: each stream zeroed
+# on its own would shift them apart by the time between the two opening);
+# bench/sync_offsets.py times each click's onset against the start of the fade
+# its mark began, and prints the offsets and their median in ms (positive: the
+# picture late). --audio-delay MS records the sound that much late on purpose:
+# the median must move by as much (the method's own check). The recording stays
+# in build/sync-recording.mkv.
+# Usage: bash bench/sync.sh [WxH] [--audio-delay MS]   (after a build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+size=640x360
+delay=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --audio-delay) delay=$2; shift 2 ;;
+    *x*) size=$1; shift ;;
+    *) echo "usage: bash bench/sync.sh [WxH] [--audio-delay MS]" >&2; exit 2 ;;
+  esac
+done
+build=$PWD/build
+[ -x "$build/saltglass" ] && [ -x "$build/bench/sync_song" ] || { echo "sync: build first (bash scripts/build.sh)" >&2; exit 1; }
+work=$(mktemp -d)
+trap '[ -n "${SYNC_KEEP:-}" ] || rm -rf "$work"' EXIT
+mkdir "$work/data"
+for f in "$build"/data/*; do ln -s "$f" "$work/data/"; done
+rm "$work/data/music.xm"
+"$build/bench/sync_song" "$work/data/music.xm"
+cat >"$work/session.sh" <<SESSION
+set -euo pipefail
+export XDG_RUNTIME_DIR=$work/runtime PULSE_RUNTIME_PATH=$work/runtime/pulse HOME=$work
+mkdir -p "\$XDG_RUNTIME_DIR" && chmod 700 "\$XDG_RUNTIME_DIR"
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=file:$work/pulse.log \
+  --load=module-native-protocol-unix --load="module-null-sink sink_name=demo" >/dev/null 2>&1 &
+server=\$!
+for _ in \$(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+cd "$work"
+"$build/saltglass" --window $size 2>"$work/player.err" &
+player=\$!
+# The software renderer's question, answered with Return (it may take a moment to be there).
+for _ in \$(seq 100); do
+  question=\$(wmctrl -l | awk '\$4=="Olvaren" && NF==4 {print \$1}')
+  [ -n "\$question" ] && xdotool windowactivate --sync "\$question" key Return 2>/dev/null && break
+  sleep 0.1
+done
+window=""
+for _ in \$(seq 100); do
+  window=\$(wmctrl -l | awk '/Saltglass - Olvaren/ {print \$1}')
+  [ -n "\$window" ] && break
+  sleep 0.1
+done
+sleep 1  # the window manager has placed it
+x=\$(xwininfo -id "\$window" | awk '/Absolute upper-left X/ {print \$4}')
+y=\$(xwininfo -id "\$window" | awk '/Absolute upper-left Y/ {print \$4}')
+# Each input is read on its own thread with room to queue, and the sound in small
+# fragments, so neither holds the other's timestamps back.
+ffmpeg -v error -y -thread_queue_size 4096 -f x11grab -framerate 60 -video_size 32x32 \
+  -i "\$DISPLAY+\$((x + 8)),\$((y + 8))" \
+  -thread_queue_size 4096 -itsoffset $(awk -v d=$delay 'BEGIN {printf "%.3f", d / 1000}') \
+  -f pulse -fragment_size 1024 -i demo.monitor \
+  -copyts -c:v ffv1 -c:a pcm_s16le "$work/rec.mkv" </dev/null &
+recorder=\$!
+wait \$player || true
+sleep 0.5
+kill -INT \$recorder; wait \$recorder || true
+kill \$server; wait \$server 2>/dev/null || true
+SESSION
+bash tests/support/with-x.sh bash "$work/session.sh"
+[ -s "$work/rec.mkv" ] || { echo "sync: nothing was recorded" >&2; cat "$work/player.err" >&2; exit 1; }
+cp "$work/rec.mkv" "$build/sync-recording.mkv"   # to look at again
+echo "picture against sound at $size, sound recorded ${delay} ms late on purpose:"
+python3 bench/sync_offsets.py "$work/rec.mkv"
