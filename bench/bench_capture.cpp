@@ -41,7 +41,6 @@ double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 struct Run {
     explicit Run(OvRunClock& clock) : clock(clock) {}
     OvRunClock& clock;
-    unsigned long long frame = 0;
     Clock::time_point last;
     OvFrameStats stats;
     unsigned long long callsBefore = 0, stateBefore = 0, savedBefore = 0;
@@ -49,8 +48,9 @@ struct Run {
     static void hook(void* self) { static_cast<Run*>(self)->step(); }
     void step() {
         Clock::time_point now = Clock::now();
+        bool timed = clock.nextFrame() > 0;  // the step before drew a frame
 #ifdef OV_COUNT_GL
-        if (frame > 0) {
+        if (timed) {
             stats.add(seconds(last, now), stats.sceneOnScreen(), static_cast<double>(ov_gl_calls - callsBefore),
                       static_cast<double>(ov_gl_state_calls - stateBefore),
                       static_cast<double>(ov_state_calls_saved - savedBefore));
@@ -59,10 +59,9 @@ struct Run {
         stateBefore = ov_gl_state_calls;
         savedBefore = ov_state_calls_saved;
 #else
-        if (frame > 0) stats.add(seconds(last, now), stats.sceneOnScreen());
+        if (timed) stats.add(seconds(last, now), stats.sceneOnScreen());
 #endif
         clock.step();
-        ++frame;
         last = Clock::now();
     }
 };

@@ -27,17 +27,3 @@ void pushPerspective(float fovy) {
     gluPerspective(fovy, demoAspect(), 1, 1000);
     glMatrixMode(GL_MODELVIEW);
 }
-
-void pushOverlay(float left, float right, float bottom, float top) {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluOrtho2D(left, right, bottom, top);
-    glMatrixMode(GL_MODELVIEW);
-}
-
-void popProjection() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "demo/quad.h"
+#include "display/projection.h"
 #include "engine/engine.h"
 #include "engine/particles.h"
 #include "system/effect.h"
@@ -239,8 +240,6 @@ float demoAspect();
 // Effects that draw with a projection of their own push it over the script's and
 // pop it again; the matrix mode is the modelview afterwards in both cases.
 void pushPerspective(float fovy);
-void pushOverlay(float left, float right, float bottom, float top);
-void popProjection();
 // Gives an effect its light, named after it (replacing and destroying one it
 // held); false when the engine cannot make it.
 bool takeLight(IOvLight*& light, const char* effectName);

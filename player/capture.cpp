@@ -76,7 +76,6 @@ struct Capture {
     // The frames that are written: from first, every options.every-th, before
     // end. The sound covers every frame from first to end.
     unsigned long long first = 0, end = ~0ull;
-    unsigned long long frame = 0;  // the frame about to be made
     unsigned long long written = 0;
     OvWavWriter wav;
     std::string wavPath;
@@ -136,20 +135,19 @@ struct Capture {
         if (frameWriter && !frameWriter->failedFile().empty()) {
             return fail(frameWriter->failedFile(), frameWriter->failedError());
         }
+        unsigned long long frame = clock.nextFrame();  // the frame about to be made
         if (frame > 0) takeFrame(frame - 1);
         if (failed) return;
-        double t = static_cast<double>(frame) / options.fps;
         if (frame >= end) {
             getSystem()->requestQuit();
             return;
         }
         clock.step();
         if (inSpan(frame) && !wav.write(clock.samples().data(), clock.sampleFrames())) return fail(wavPath, errno);
-        progress(t);
-        ++frame;
+        progress(frame, clock.lastSeconds());
     }
 
-    void progress(double t) {
+    void progress(unsigned long long frame, double t) {
         if (!isatty(STDERR_FILENO) || frame % 15 != 0) return;
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         double rate = wall > 0 ? frame / wall : 0;

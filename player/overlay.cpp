@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "display/projection.h"
 #include "engine/engine.h"
 #include "music/music.h"
 #include "player/frame_stats.h"
@@ -93,12 +94,7 @@ void OvOverlay::draw(int width, int height) {
     float lineHeight = 9 * pixel, graphHeight = 24 * pixel;
     float boxWidth = 62 * 6 * pixel, boxHeight = lines.size() * lineHeight + graphHeight + 6 * pixel;
 
-    // Pixels, y growing downwards from the top left corner.
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, width, height, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
+    pushOverlay(0, static_cast<float>(width), static_cast<float>(height), 0);
     glPushMatrix();
     glLoadIdentity();
     glPushAttrib(GL_CURRENT_BIT);
@@ -130,7 +126,5 @@ void OvOverlay::draw(int width, int height) {
     glEnd();
     glPopAttrib();
     glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    popProjection();
 }

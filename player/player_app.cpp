@@ -42,10 +42,10 @@ bool OvPlayerApp::update(float) {
 void OvPlayerApp::setDeveloper(bool on) {
     developer = on;
     if (!on) return;
-    std::vector<std::string> names = {demo.background ? demo.background : ""};
-    for (const std::string& scene : demo.sceneNames()) {
-        if (scene != "black") names.push_back(scene);
-    }
+    // The overlay lists the background and the score's scenes ("black" is none).
+    std::vector<std::string> names = demo.sceneNames();
+    if (demo.background) names.front() = demo.background;
+    else names.erase(names.begin());
     overlay.setEffectNames(names);
     watch = OvWatch();
     watch.add(demo.music, OvWatch::MUSIC);
@@ -180,8 +180,9 @@ bool OvPlayerApp::render(IOvCanvas* canvas) {
     IOvContext* context = display()->getContext();
     double seconds = 0, slept = 0;
     if (frameClock.frameShown(context->getPacingWait(), seconds, slept)) {
-        if (developer) overlay.frameTimed(seconds, context->getRefreshRate());
-        if (stats) stats->frameShown(seconds, slept, context->getRefreshRate());
+        double refresh = context->getRefreshRate();
+        if (developer) overlay.frameTimed(seconds, refresh);
+        if (stats) stats->frameShown(seconds, slept, refresh);
     }
     return true;
 }

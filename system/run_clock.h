@@ -39,7 +39,8 @@ public:
     // step is frame 0. The caller sets the system's time to 0.
     void startFixedStep(unsigned fps);
     bool isFixedStep() const { return fixed; }
-    // The demo's second of the frame the next step makes.
+    // The frame the next step makes (0 first) and its second of the demo.
+    unsigned long long nextFrame() const { return frame; }
     double nextSeconds() const { return static_cast<double>(frame) / fps; }
     // Moves the time to the next frame and decodes that frame's music (silence
     // when no music is open); the samples stay until the next step.

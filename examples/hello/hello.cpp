@@ -9,6 +9,7 @@
 
 #include "core/string.h"
 #include "display/display.h"
+#include "display/projection.h"
 #include "player/player_main.h"
 #include "system/system.h"
 
@@ -68,11 +69,7 @@ public:
     }
     bool render(IOvCanvas* canvas) override {
         float aspect = static_cast<float>(canvas->getWidth()) / static_cast<float>(canvas->getHeight());
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(-aspect, aspect, -1, 1, -1, 1);
-        glMatrixMode(GL_MODELVIEW);
+        pushOverlay(-aspect, aspect, -1, 1);
         glPushMatrix();
         glLoadIdentity();
         glRotatef(angle, 0, 0, 1);
@@ -92,9 +89,7 @@ public:
         glEnd();
         glPopAttrib();
         glPopMatrix();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
+        popProjection();
         return true;
     }
 

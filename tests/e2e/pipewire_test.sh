@@ -93,17 +93,7 @@ full_session() {
   echo "== a full PipeWire session: the music reaches the sink, nothing is said"
   pactl load-module module-null-sink sink_name=demo media.class=Audio/Sink >/dev/null &&
     pactl set-default-sink demo || { fail "no null sink: $(pactl list short sinks)"; return; }
-  parec -d demo.monitor --raw --format=s16le --rate=44100 --channels=2 >$work/rec.raw &
-  recorder=$!
-  start_player 20
-  sleep 6
-  kill -INT $player
-  wait_exit $player 10; status=$?
-  kill $recorder; wait $recorder 2>/dev/null
-  [ $status -eq 0 ] || fail "the run ended with $status: $(cat $work/player.err)"
-  rms=$(rms_of $work/rec.raw)
-  echo "recorded $(stat -c %s $work/rec.raw) bytes, RMS amplitude $rms"
-  awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.02)}' || fail "the sink heard silence (RMS $rms)"
+  music_reaches_sink
   [ -s $work/player.err ] && fail "the player said: $(cat $work/player.err)"
 }
 

@@ -36,3 +36,21 @@ frame_seconds() {
 rms_of() {
   sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'
 }
+
+# Plays six seconds from 20 s while the sink's monitor is recorded, ends the run
+# with Ctrl-C and checks it ended well and the recording is music, not silence.
+# Leaves the player's standard error in $work/player.err. Needs fail().
+music_reaches_sink() {
+  parec -d demo.monitor --raw --format=s16le --rate=44100 --channels=2 >$work/rec.raw &
+  local recorder=$!
+  start_player 20
+  sleep 6
+  kill -INT $player
+  wait_exit $player 10; local status=$?
+  kill $recorder; wait $recorder 2>/dev/null
+  [ $status -eq 0 ] || fail "the run ended with $status: $(cat $work/player.err)"
+  local rms
+  rms=$(rms_of $work/rec.raw)
+  echo "recorded $(stat -c %s $work/rec.raw) bytes, RMS amplitude $rms"
+  awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.02)}' || fail "the sink heard silence (RMS $rms)"
+}

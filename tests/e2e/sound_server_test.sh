@@ -27,17 +27,7 @@ start_server() {
 start_server || exit 1
 
 echo "== the music reaches the sound server"
-parec -d demo.monitor --raw --format=s16le --rate=44100 --channels=2 >$work/rec.raw &
-recorder=$!
-start_player 20
-sleep 6
-kill -INT $player
-wait_exit $player 5; status=$?
-kill $recorder; wait $recorder 2>/dev/null
-[ $status -eq 0 ] || fail "the run ended with $status: $(cat $work/player.err)"
-rms=$(rms_of $work/rec.raw)
-echo "recorded $(stat -c %s $work/rec.raw) bytes, RMS amplitude $rms"
-awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.02)}' || fail "the sink heard silence (RMS $rms)"
+music_reaches_sink
 grep -q "playing silently" $work/player.err && fail "the player did not use the sound server: $(cat $work/player.err)"
 
 echo "== one core kept busy: the run still ends on the quit mark"
