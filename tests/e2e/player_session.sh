@@ -1,5 +1,6 @@
 # Sourced by the sound-server tests: starting the player on the test's X server,
 # waiting for it, and measuring a recording. Needs $build and $work.
+support="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)"
 
 # Starts the player on the given second, answers the question; sets player, and
 # answered (when Yes was pressed, in seconds). More arguments go to the player.
@@ -11,7 +12,7 @@ start_player() {
   player=$!
   local question=""
   for _ in $(seq 100); do
-    question=$(wmctrl -l | awk '$4=="Olvaren" && NF==4 {print $1}')
+    question=$("$support/window_id.sh" Olvaren)
     [ -n "$question" ] && break
     sleep 0.1
   done
