@@ -183,6 +183,8 @@ bool OvPlayerApp::render(IOvCanvas* canvas) {
         double refresh = context->getRefreshRate();
         if (developer) overlay.frameTimed(seconds, refresh);
         if (stats) stats->frameShown(seconds, slept, refresh);
+        IOvMusic* music = getSystem()->getMusic();
+        if (stats && music) stats->setAudioLatency(music->getOutputLatency());
     }
     return true;
 }
