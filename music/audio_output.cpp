@@ -86,9 +86,9 @@ unsigned openDevice(SDL_AudioSpec& want, SDL_AudioSpec& have) {
 }
 
 // How long after a callback its first frame is heard, as far as it can be known
-// without the server: a sound server takes the buffer as the callback returns
-// and plays it at once (its own latency is asked of it), a device driver holds
-// one more buffer in front of it.
+// without the server: a sound server (PulseAudio, PipeWire) takes the buffer as
+// the callback returns and says itself how long it holds it (asked of it
+// later); a device driver holds one more buffer in front of it.
 double deviceLatency(const char* driver, const SDL_AudioSpec& have) {
     std::string name = driver ? driver : "";
     if (name == "pulseaudio" || name == "pipewire" || name == "disk" || name == "dummy") return 0.0;

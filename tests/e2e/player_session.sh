@@ -39,7 +39,8 @@ rms_of() {
 }
 
 # Plays six seconds from 20 s while the sink's monitor is recorded, ends the run
-# with Ctrl-C and checks it ended well and the recording is music, not silence.
+# with Ctrl-C and checks it ended well, the recording is music, not silence, and
+# the player learnt the server's latency.
 # Leaves the player's standard error in $work/player.err. Needs fail().
 music_reaches_sink() {
   parec -d demo.monitor --raw --format=s16le --rate=44100 --channels=2 >$work/rec.raw &
@@ -54,4 +55,9 @@ music_reaches_sink() {
   rms=$(rms_of $work/rec.raw)
   echo "recorded $(stat -c %s $work/rec.raw) bytes, RMS amplitude $rms"
   awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.02)}' || fail "the sink heard silence (RMS $rms)"
+  # The server told the player how long its sound takes to be heard: the marks waited that long.
+  local latency
+  latency=$(grep -o '"audio_latency_ms": [0-9.e+-]*' $work/stats.json | awk '{print $2}')
+  echo "the marks waited for the server's latency: ${latency:-none} ms"
+  awk -v l="${latency:-0}" 'BEGIN {exit !(l > 0 && l < 500)}' || fail "the player did not learn the server's latency (${latency:-none} ms)"
 }

@@ -29,10 +29,6 @@ start_server || exit 1
 echo "== the music reaches the sound server"
 music_reaches_sink
 grep -q "playing silently" $work/player.err && fail "the player did not use the sound server: $(cat $work/player.err)"
-# The server told the player how long its sound takes to be heard; the marks waited that long.
-latency=$(grep -o '"audio_latency_ms": [0-9.e+-]*' $work/stats.json | awk '{print $2}')
-echo "the marks waited for the server's latency: ${latency:-none} ms"
-awk -v l="${latency:-0}" 'BEGIN {exit !(l > 0 && l < 500)}' || fail "the player did not learn the server's latency (${latency:-none} ms)"
 
 echo "== one core kept busy: the run still ends on the quit mark"
 ( while :; do :; done ) &
