@@ -38,6 +38,11 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=fi
   --load=module-native-protocol-unix --load="module-null-sink sink_name=demo" >/dev/null 2>&1 &
 server=\$!
 for _ in \$(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+# A silent stream of low latency from the start keeps the sink from rendering far
+# ahead (an idle null sink renders up to seconds ahead, and the recorder's first
+# timestamp, which all the sound's times follow, would move with how far).
+pacat --latency-msec=10 --raw /dev/zero &
+keeper=\$!
 cd "$work"
 "$build/saltglass" --window $size --stats "$work/stats.json" 2>"$work/player.err" &
 player=\$!
@@ -67,7 +72,7 @@ recorder=\$!
 wait \$player || true
 sleep 0.5
 kill -INT \$recorder; wait \$recorder || true
-kill \$server; wait \$server 2>/dev/null || true
+kill \$keeper \$server; wait \$server 2>/dev/null || true
 SESSION
 # A screen with room for the window and its frame.
 OV_SCREEN=2560x1600 bash tests/support/with-x.sh bash "$work/session.sh"
