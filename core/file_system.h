@@ -31,7 +31,8 @@ size_t pathRootLength(const std::string& path);
 bool makeFolder(const std::string& path);
 // Removes an empty folder; false with errno set.
 bool removeFolder(const std::string& path);
-// Whether path names a folder (following links).
+// Whether path names a folder (following links); false with errno set
+// (ENOTDIR when something else is there).
 bool isFolder(const std::string& path);
 // Whether the current user may create files in the folder.
 bool canWriteInto(const std::string& folder);

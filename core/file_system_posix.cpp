@@ -38,7 +38,10 @@ bool removeFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
 
 bool isFolder(const std::string& path) {
     struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (stat(path.c_str(), &info) != 0) return false;
+    if (S_ISDIR(info.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
 }
 
 bool canWriteInto(const std::string& folder) { return access(folder.c_str(), W_OK | X_OK) == 0; }

@@ -103,7 +103,13 @@ bool removeFolder(const std::string& path) { return _wrmdir(widen(path.c_str()).
 
 bool isFolder(const std::string& path) {
     DWORD attributes = GetFileAttributesW(widen(path.c_str()).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        errno = errnoOfLastError();
+        return false;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return true;
+    errno = ENOTDIR;
+    return false;
 }
 
 bool canWriteInto(const std::string& folder) {

@@ -62,7 +62,7 @@ OutputCheck prepareFramesFolder(std::string& folder, std::vector<std::string>& m
         if (slash == std::string::npos || slash + 1 == folder.size()) break;
         from = slash + 1;
     }
-    if (!isFolder(folder)) return failed(ENOTDIR);
+    if (!isFolder(folder)) return failed(errno);
     if (!canWriteInto(folder)) return failed(errno);
     return OUTPUT_OK;
 }

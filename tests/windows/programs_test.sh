@@ -16,7 +16,7 @@ build=$(realpath "$1")
 data=$(realpath "$2")
 linux_capture=${LINUX_CAPTURE:-$(dirname "$data")/saltglass-capture}
 
-for tool in wine wineboot wineserver x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump xdotool wmctrl import compare identify; do
+for tool in wine wineboot wineserver x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-objdump xdotool wmctrl import compare identify; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "programs_test: no X display (run it through tests/support/with-x.sh)" >&2; exit 2; }
@@ -40,6 +40,10 @@ wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; echo "FAIL
 # Keeps the server (and so the prefix's start-up) between the runs below; it
 # must not hold this script's output open.
 wineserver -p </dev/null >/dev/null 2>&1
+
+# Looks for a window by its Win32 class, which X does not show.
+x86_64-w64-mingw32-gcc-posix -O2 -o "$work/find-window.exe" "$(dirname "$0")/find_window.c" \
+  || { echo "FAIL: find_window.c does not build"; exit 1; }
 
 # The folder a user unzips: both programs and data/ beside them.
 app=$work/saltglass
@@ -136,6 +140,8 @@ if [ -z "$demo" ]; then
 else
   size=$(xdotool getwindowgeometry "$demo" 2>/dev/null | awk '/Geometry:/ { print $2 }')
   [ "$size" = 640x360 ] || fail "player: the window is $size, expected 640x360"
+  wine "$work/find-window.exe" "Olvaren OpenGL Context Window" "Saltglass - Olvaren" >/dev/null 2>&1 \
+    || fail "player: no window of the class 'Olvaren OpenGL Context Window'"
   seen=""
   for _ in $(seq 50); do
     seen=$(pixel "$demo" 8 8)
