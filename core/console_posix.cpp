@@ -7,6 +7,8 @@
 
 const char* programShortName() { return program_invocation_short_name; }
 
+void useUtf8Arguments(int&, char**&) {}
+
 bool isTerminal(FILE* stream) { return isatty(fileno(stream)) == 1; }
 
 int silenceStandardError() {

@@ -2,11 +2,13 @@
 #include "core/console.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <fcntl.h>
 #include <io.h>
 
 #include <string>
+#include <vector>
 
 #include "core/text_win32.h"
 
@@ -21,6 +23,24 @@ const char* programShortName() {
         return path;
     }();
     return name.c_str();
+}
+
+void useUtf8Arguments(int& argc, char**& argv) {
+    static std::vector<std::string> texts;
+    static std::vector<char*> pointers;
+    if (!pointers.empty() && argv >= pointers.data() && argv < pointers.data() + pointers.size()) return;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) return;
+    texts.clear();
+    for (int i = 0; i < count; ++i) texts.push_back(narrow(wide[i]));
+    LocalFree(wide);
+    pointers.clear();
+    for (std::string& text : texts) pointers.push_back(&text[0]);
+    pointers.push_back(nullptr);
+    argc = count;
+    argv = pointers.data();
+    SetConsoleOutputCP(CP_UTF8);
 }
 
 bool isTerminal(FILE* stream) {

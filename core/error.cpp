@@ -38,7 +38,7 @@ void OvError::closeLog() {
     if (file) {
         std::fclose(file);
         file = nullptr;
-        if (count == 0 && path.getText()) std::remove(path.getText());
+        if (count == 0 && path.getText()) removeFile(path.getText());
     }
     path.clear();
     count = 0;

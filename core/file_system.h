@@ -46,6 +46,10 @@ long long fileStamp(const std::string& path);
 // the errno that says why not.
 int probeOutputFile(const std::string& path);
 
+// fopen and remove for UTF-8 paths (Windows' narrow calls read another code page).
+FILE* openFile(const std::string& path, const char* mode);
+bool removeFile(const std::string& path);
+
 // Creates path exclusively (never an existing file or link), readable and
 // writable by the user only, and opens it for binary writing; null with errno
 // set (EEXIST when the name is taken).

@@ -154,6 +154,12 @@ int probeOutputFile(const std::string& path) {
     return 0;
 }
 
+FILE* openFile(const std::string& path, const char* mode) {
+    return _wfopen(widen(path.c_str()).c_str(), widen(mode).c_str());
+}
+
+bool removeFile(const std::string& path) { return _wremove(widen(path.c_str()).c_str()) == 0; }
+
 FILE* createExclusiveFile(const std::string& path) {
     // Private to the user through the access list the user's folders inherit.
     std::wstring wide = widen(path.c_str());

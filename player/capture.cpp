@@ -162,17 +162,17 @@ struct Capture {
         encoder.kill();
         if (frameWriter) {
             frameWriter->abandon();
-            for (const std::string& file : frameWriter->files()) std::remove(file.c_str());
+            for (const std::string& file : frameWriter->files()) removeFile(file);
         }
         wav.close();
-        if (audioBegun) std::remove(options.audio.c_str());
-        if (videoBegun) std::remove(options.video.c_str());
+        if (audioBegun) removeFile(options.audio);
+        if (videoBegun) removeFile(options.video);
         for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder) removeFolder(*folder);
     }
 
     void removeTemporaryFiles() {
-        if (!tempAudio.empty()) std::remove(tempAudio.c_str());
-        if (!tempVideo.empty()) std::remove(tempVideo.c_str());
+        if (!tempAudio.empty()) removeFile(tempAudio);
+        if (!tempVideo.empty()) removeFile(tempVideo);
     }
 
     static void hook(void* self) { static_cast<Capture*>(self)->step(); }
@@ -288,6 +288,7 @@ int capture(Capture& c, const std::string& ffmpeg) {
 }  // namespace
 
 int ovCaptureMain(const OvDemoDescription& demo, const char* name, int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     // Ctrl-C or SIGTERM from here on gives the run up: it stops within a frame,
     // takes away what it wrote and says so.
     installInterruptHandler();

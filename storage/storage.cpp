@@ -57,7 +57,7 @@ bool OvRootStorage::destroyFolder(const char* path) {
 }
 
 IOvStream* OvRootStorage::open(const char* path, const char* mode, const char* failure) {
-    FILE* file = std::fopen(path, mode);
+    FILE* file = ::openFile(path, mode);
     if (!file) {
         getError()->log(kModule, failure, path, "\r\n", std::strerror(errno));
         return nullptr;
@@ -99,7 +99,7 @@ bool OvRootStorage::loadFile(const char* path, OvByteBuffer& buffer) {
 }
 
 bool OvRootStorage::destroyFile(const char* path) {
-    if (std::remove(path) != 0) {
+    if (!removeFile(path)) {
         getError()->log(kModule, "Unable to destroy file '%s'.%s%s", path, "\r\n", std::strerror(errno));
         return false;
     }

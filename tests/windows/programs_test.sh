@@ -176,10 +176,12 @@ status=$?
 
 # --- The capture ----------------------------------------------------------------
 # From a folder without data/: the program finds the data beside itself. Frames
-# go to a folder named relative to the current one.
+# go to a folder named relative to the current one, in letters no ANSI code
+# page holds all of.
 span=(--size 320x180 --from 150 --to 150.5)
+windows_frames="frames-é-ß-日本"
 start=$(date +%s.%N)
-(cd "$work" && wine "$app/saltglass-capture.exe" "${span[@]}" --frames windows-frames >"$work/out" 2>"$work/err")
+(cd "$work" && wine "$app/saltglass-capture.exe" "${span[@]}" --frames "$windows_frames" >"$work/out" 2>"$work/err")
 status=$?
 windows_seconds=$(since "$start")
 [ $status -eq 0 ] || fail "capture: status $status: $(text "$work/err")"
@@ -187,11 +189,11 @@ start=$(date +%s.%N)
 (cd "$(dirname "$linux_capture")" && "$linux_capture" "${span[@]}" --frames "$work/linux-frames" >"$work/linux.err" 2>&1)
 linux_seconds=$(since "$start")
 frames=$(find "$work/linux-frames" -name '*.png' | wc -l)
-[ "$(find "$work/windows-frames" -name '*.png' 2>/dev/null | wc -l)" -eq "$frames" ] && [ "$frames" -gt 0 ] \
-  || fail "capture: $(find "$work/windows-frames" -name '*.png' 2>/dev/null | wc -l) frames, the Linux capture $frames"
+[ "$(find "$work/$windows_frames" -name '*.png' 2>/dev/null | wc -l)" -eq "$frames" ] && [ "$frames" -gt 0 ] \
+  || fail "capture: $(find "$work/$windows_frames" -name '*.png' 2>/dev/null | wc -l) frames, the Linux capture $frames"
 worst_ae=0 worst_psnr=inf
 for linux in "$work"/linux-frames/*.png; do
-  windows=$work/windows-frames/$(basename "$linux")
+  windows=$work/$windows_frames/$(basename "$linux")
   [ -f "$windows" ] || continue
   a=$(identify -format %wx%h "$linux") b=$(identify -format %wx%h "$windows")
   [ "$a" = "$b" ] || fail "capture: $(basename "$linux") is $b, the Linux one $a"
