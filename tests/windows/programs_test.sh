@@ -16,7 +16,7 @@ build=$(realpath "$1")
 data=$(realpath "$2")
 linux_capture=${LINUX_CAPTURE:-$(dirname "$data")/saltglass-capture}
 
-for tool in wine wineboot wineserver x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-objdump xdotool wmctrl import compare identify; do
+for tool in wine wineboot wineserver x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-objdump xdotool xdpyinfo import compare identify; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "programs_test: no X display (run it through tests/support/with-x.sh)" >&2; exit 2; }
@@ -117,6 +117,41 @@ got=$?
 line=$(text "$work/err" | head -n1)
 [ "$got" -ne 0 ] && [[ $line == "saltglass-capture: cannot find the demo's data folder 'data'; looked in "*bare* ]] \
   || fail "no data: status $got, '$line'"
+
+# --- The demo as it starts with no arguments -------------------------------------
+# The settings dialog: Return takes the desktop's mode full screen; the question
+# about the software renderer: Return answers Yes.
+(cd "$app" && exec wine ./saltglass.exe >"$work/player.out" 2>"$work/player.err") &
+pid=$!
+dialog=$(window "Olvaren Display Settings")
+if [ -z "$dialog" ]; then
+  fail "player: no settings dialog: $(text "$work/player.err")"
+else
+  xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
+  question=$(window Olvaren)
+  [ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
+  demo=$(window "Saltglass - Olvaren")
+  if [ -z "$demo" ]; then
+    fail "player: no demo after the dialog: $(text "$work/player.err")"
+  else
+    screen=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { print $2 }')
+    size=$(xdotool getwindowgeometry "$demo" 2>/dev/null | awk '/Geometry:/ { print $2 }')
+    [ "$size" = "$screen" ] || fail "player: full screen is $size on a $screen screen"
+    # The demo opens on a plain background; its first figures come within seconds.
+    colours=0
+    for _ in $(seq 30); do
+      import -window "$demo" "$work/full-screen.png" 2>/dev/null
+      colours=$(convert "$work/full-screen.png" -scale 160x90 -format %k info: 2>/dev/null)
+      [ "${colours:-0}" -gt 2 ] && break
+      sleep 0.5
+    done
+    [ "${colours:-0}" -gt 2 ] || fail "player: full screen shows ${colours:-no} colours, not a picture"
+    xdotool windowactivate --sync "$demo" key Escape 2>/dev/null
+  fi
+fi
+finish 20
+status=$?
+[ $status -eq 0 ] || fail "player: the run from the dialog ended with status $status: $(text "$work/player.err")"
 
 # --- The demo in a window, from 150 s ------------------------------------------
 # The Linux capture's frame at that second gives the background's colour.
