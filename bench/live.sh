@@ -28,9 +28,9 @@ stats="$build/bench-live.json"
 player=$!
 # The question about the software renderer (where one is asked) takes Return.
 for _ in $(seq 100); do
-  question=$(wmctrl -l 2>/dev/null | awk '$4=="Olvaren" && NF==4 {print $1}' || true)
+  question=$("$root/tests/support/window_id.sh" Olvaren)
   [ -n "$question" ] && { xdotool windowactivate --sync "$question" key Return 2>/dev/null || true; }
-  wmctrl -l 2>/dev/null | grep -q Saltglass && break
+  [ -n "$("$root/tests/support/window_id.sh" "Saltglass - Olvaren")" ] && break
   sleep 0.2
 done
 status=0

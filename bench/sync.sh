@@ -39,17 +39,17 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=fi
 server=\$!
 for _ in \$(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 cd "$work"
-"$build/saltglass" --window $size 2>"$work/player.err" &
+"$build/saltglass" --window $size --stats "$work/stats.json" 2>"$work/player.err" &
 player=\$!
 # The software renderer's question, answered with Return (it may take a moment to be there).
 for _ in \$(seq 100); do
-  question=\$(wmctrl -l | awk '\$4=="Olvaren" && NF==4 {print \$1}')
+  question=\$("$PWD/tests/support/window_id.sh" Olvaren)
   [ -n "\$question" ] && xdotool windowactivate --sync "\$question" key Return 2>/dev/null && break
   sleep 0.1
 done
 window=""
 for _ in \$(seq 100); do
-  window=\$(wmctrl -l | awk '/Saltglass - Olvaren/ {print \$1}')
+  window=\$("$PWD/tests/support/window_id.sh" "Saltglass - Olvaren")
   [ -n "\$window" ] && break
   sleep 0.1
 done
@@ -69,8 +69,13 @@ sleep 0.5
 kill -INT \$recorder; wait \$recorder || true
 kill \$server; wait \$server 2>/dev/null || true
 SESSION
-bash tests/support/with-x.sh bash "$work/session.sh"
+# A screen with room for the window and its frame.
+OV_SCREEN=2560x1600 bash tests/support/with-x.sh bash "$work/session.sh"
 [ -s "$work/rec.mkv" ] || { echo "sync: nothing was recorded" >&2; cat "$work/player.err" >&2; exit 1; }
 cp "$work/rec.mkv" "$build/sync-recording.mkv"   # to look at again
 echo "picture against sound at $size, sound recorded ${delay} ms late on purpose:"
 python3 bench/sync_offsets.py "$work/rec.mkv"
+# The run ends on the quit mark (row 135, 16.2 s into the song): when it is heard.
+awk '/"audio_latency_ms"/ {gsub(/,/, ""); printf "the player held the marks back by its output latency, %.1f ms\n", $2}
+     /"seconds"/ && !done {gsub(/,/, ""); printf "the run ended %.3f s after its first frame (the quit mark is 16.200 s into the song)\n", $2; done = 1}' \
+  "$work/stats.json" || true

@@ -10,10 +10,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "core/console.h"
 #include "core/error.h"
+#include "music/server_latency.h"
 #include "music/source.h"
 
 namespace {
@@ -68,12 +71,21 @@ void sayNoDevice() {
 // Opens the default device, the sound servers first (as SDL orders them). Each
 // open device holds one reference to SDL's audio subsystem (and with it the
 // sound server's connection), given back when the device closes.
-unsigned openDevice(SDL_AudioSpec& want) {
+unsigned openDevice(SDL_AudioSpec& want, SDL_AudioSpec& have) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-    SDL_AudioSpec have{};
     unsigned device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return device;
+}
+
+// How long after a callback its first frame is heard, as far as it can be known
+// without the server: a sound server (PulseAudio, PipeWire) takes the buffer as
+// the callback returns and says itself how long it holds it (asked of it
+// later); a device driver holds one more buffer in front of it.
+double deviceLatency(const char* driver, const SDL_AudioSpec& have) {
+    std::string name = driver ? driver : "";
+    if (name == "pulseaudio" || name == "pipewire" || name == "disk" || name == "dummy") return 0.0;
+    return static_cast<double>(have.samples) / OV_SAMPLE_RATE;
 }
 
 void closeDevice(unsigned device) {
@@ -104,8 +116,16 @@ struct OvAudioPlayer::Opening {
 
     // On the opening thread, which holds its own reference to this record.
     void run() {
-        unsigned opened = openDevice(want);
+        SDL_AudioSpec have{};
+        unsigned opened = openDevice(want, have);
+        gOpenInFlight = false;
         gQuiet.end();
+        std::string driver;
+        if (opened != 0) {
+            const char* name = SDL_GetCurrentAudioDriver();
+            driver = name ? name : "";
+            latency = deviceLatency(name, have);
+        }
         {
             std::lock_guard<std::mutex> hold(lock);
             device = opened;
@@ -116,7 +136,31 @@ struct OvAudioPlayer::Opening {
         if (state != ABANDONED) SDL_PauseAudioDevice(opened, 0);
         std::unique_lock<std::mutex> hold(lock);
         changed.wait(hold, [this] { return state != WAITING; });
-        if (state == STARTED) return;
+        if (state == STARTED) {
+            // The sound server's latency, asked twice a second while the device
+            // plays, from its first second on (until then a sink that had
+            // rendered far ahead before the stream came reports up to a second,
+            // which the stream does not wait); the median of the last five
+            // smooths what the server holds as it drains between two callbacks.
+            if (driver != "pulseaudio" && driver != "pipewire") return;
+            const double own = latency;
+            std::vector<double> recent;
+            auto pause = std::chrono::milliseconds(1000);
+            while (!changed.wait_for(hold, pause, [this] { return finished; })) {
+                pause = std::chrono::milliseconds(500);
+                hold.unlock();
+                double server = serverOutputLatency();
+                if (server >= 0 && server < 0.5) {
+                    recent.push_back(server);
+                    if (recent.size() > 5) recent.erase(recent.begin());
+                    std::vector<double> sorted = recent;
+                    std::sort(sorted.begin(), sorted.end());
+                    latency = own + sorted[sorted.size() / 2];
+                }
+                hold.lock();
+            }
+            return;
+        }
         hold.unlock();
         closeDevice(opened);
     }
@@ -128,6 +172,17 @@ struct OvAudioPlayer::Opening {
     std::condition_variable changed;
     bool returned = false;  // the open returned, with device (0 when it failed)
     unsigned device = 0;
+    // Seconds from a callback's return until its first frame is heard.
+    std::atomic<double> latency{0.0};
+    bool finished = false;  // the player let go of the device: no more asking
+
+    void finish() {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            finished = true;
+        }
+        changed.notify_all();
+    }
 };
 
 OvAudioPlayer::OvAudioPlayer(Pull pull_, void* user_) : pull(pull_), user(user_) {}
@@ -167,7 +222,6 @@ bool OvAudioPlayer::open(bool tryDevice) {
         [](void* data) -> int {
             std::unique_ptr<std::shared_ptr<Opening>> attempt(static_cast<std::shared_ptr<Opening>*>(data));
             (*attempt)->run();
-            gOpenInFlight = false;
             return 0;
         },
         "audio open", held);
@@ -214,6 +268,7 @@ bool OvAudioPlayer::recoverIfLost() {
     if (device == 0 || SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) return false;
     closeDevice(device);
     device = 0;
+    if (opening) opening->finish();
     opening.reset();
     std::fprintf(stderr, "%s: the audio device was lost: playing silently\n", programShortName());
     startSilent();
@@ -226,7 +281,10 @@ void OvAudioPlayer::close() {
         std::lock_guard<std::mutex> hold(opening->lock);
         device = opening->device;
     }
-    if (opening) gQuiet.end();
+    if (opening) {
+        gQuiet.end();
+        opening->finish();
+    }
     opening.reset();
     if (device != 0) {
         closeDevice(device);
@@ -253,6 +311,9 @@ void OvAudioPlayer::deviceCallback(void* user, unsigned char* stream, int bytes)
     std::lock_guard<std::recursive_mutex> hold(self->decoderLock);
     unsigned frames = static_cast<unsigned>(bytes / (2 * sizeof(float)));
     self->keepTime();
+    self->latency = attempt->latency.load();
+    self->heardFrom = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                             std::chrono::duration<double>(self->latency.load()));
     self->pull(self->user, reinterpret_cast<float*>(stream), frames);
     self->consumed += frames;
 }
@@ -268,6 +329,8 @@ void OvAudioPlayer::keepTime() {
     auto due = static_cast<unsigned long long>(elapsed * OV_SAMPLE_RATE);
     if (due < consumed + kLateFrames) return;
     unsigned long long behind = due - consumed;
+    // Decoded and dropped: what they held is due now.
+    heardFrom = Clock::now();
     while (behind > 0) {
         unsigned chunk = static_cast<unsigned>(std::min<unsigned long long>(behind, kSilentFrames));
         pull(user, scratch.data(), chunk);
@@ -285,6 +348,8 @@ void OvAudioPlayer::silentLoop() {
     while (running) {
         {
             std::lock_guard<std::recursive_mutex> hold(decoderLock);
+            // These frames are due when the ones before have taken their time.
+            heardFrom = start + std::chrono::nanoseconds(consumed * 1000000000ull / OV_SAMPLE_RATE);
             pull(user, buffer.data(), kSilentFrames);
         }
         consumed += kSilentFrames;

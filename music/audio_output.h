@@ -34,6 +34,12 @@ public:
     void lock();
     void unlock();
     bool isSilent() const { return silent; }
+    // When the first frame of the pull in progress will be heard: during a pull,
+    // on the thread that pulls.
+    std::chrono::steady_clock::time_point pullHeardFrom() const { return heardFrom; }
+    // Seconds from the decoding of a frame until it is heard, as the device and
+    // the sound server tell (0 for the silent output). Any thread.
+    double outputLatency() const { return latency; }
     // The music starts or goes on from here: the device's time line (see
     // keepTime) counts from its next pull. Call between lock and unlock.
     void restartTimeLine() { consumed = 0; }
@@ -64,5 +70,7 @@ private:
     std::chrono::steady_clock::time_point started;
     unsigned long long consumed = 0;
     unsigned long long dropped = 0;
+    std::chrono::steady_clock::time_point heardFrom{};
+    std::atomic<double> latency{0.0};
     std::vector<float> scratch;
 };

@@ -43,7 +43,9 @@ public:
                 done += static_cast<unsigned>(got);
                 break;
             }
-            noteRow(sink, user);
+            // A row that begins in this chunk is seen at its end: its first frame
+            // is taken as the chunk's middle, within half a chunk (3 ms).
+            noteRow(sink, user, done + chunk / 2);
             done += static_cast<unsigned>(got);
         }
         return done;
@@ -66,7 +68,7 @@ public:
 
 private:
     // Fires the marks of a row the first time playback is seen on it.
-    void noteRow(MarkSink sink, void* user) {
+    void noteRow(MarkSink sink, void* user, unsigned frame) {
         int order = module->get_current_order();
         int row = module->get_current_row();
         if (order == lastOrder && row == lastRow) return;
@@ -76,7 +78,7 @@ private:
         if (pattern < 0 || static_cast<size_t>(pattern) >= marks.size()) return;
         const auto& rows = marks[static_cast<size_t>(pattern)];
         if (row < 0 || static_cast<size_t>(row) >= rows.size()) return;
-        for (unsigned char parameter : rows[static_cast<size_t>(row)]) sink(user, parameter);
+        for (unsigned char parameter : rows[static_cast<size_t>(row)]) sink(user, parameter, frame);
     }
 
     std::unique_ptr<openmpt::module> module;

@@ -193,8 +193,13 @@ void OvMusic::render(float* stereo, unsigned frames) {
 }
 
 void OvMusic::pullAudio(void* user, float* stereo, unsigned frames) {
-    static_cast<OvMusic*>(user)->produce(stereo, frames);
+    OvMusic* music = static_cast<OvMusic*>(user);
+    music->pulling = true;
+    music->produce(stereo, frames);
+    music->pulling = false;
 }
+
+float OvMusic::getOutputLatency() { return player ? static_cast<float>(player->outputLatency()) : 0.0f; }
 
 void OvMusic::produce(float* stereo, unsigned frames) {
     unsigned done = 0;
@@ -202,19 +207,30 @@ void OvMusic::produce(float* stereo, unsigned frames) {
     std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
 }
 
-void OvMusic::onZxx(void* user, unsigned char parameter) {
+void OvMusic::onZxx(void* user, unsigned char parameter, unsigned frame) {
     OvMusic* music = static_cast<OvMusic*>(user);
+    OvMusicSignal::Time heard{};
+    if (music->pulling) {
+        heard = music->player->pullHeardFrom() +
+                std::chrono::duration_cast<OvMusicSignal::Time::duration>(
+                    std::chrono::duration<double>(static_cast<double>(frame) / OV_SAMPLE_RATE));
+    }
     if (!music->mutex->lock(0)) return;
-    music->signals.insertLast(new OvMusicSignal(parameter));
+    music->signals.insertLast(new OvMusicSignal(parameter, heard));
     music->mutex->unlock();
 }
 
 bool OvMusic::receive(IOvMessage* message) {
     if (message->getId() == OV_MSG_UPDATE && player) player->recoverIfLost();
     if (message->getId() == OV_MSG_UPDATE && mutex) {
+        // The marks whose sound is heard by now, oldest first; the rest wait.
         OvList<OvMusicSignal> taken;
+        auto due = std::chrono::steady_clock::now();
         if (mutex->lock(0)) {
-            while (OvMusicSignal* s = signals.getFirst()) taken.insertFirst(s);
+            while (OvMusicSignal* s = signals.getFirst()) {
+                if (s->heardAt > due) break;
+                taken.insertFirst(s);
+            }
             mutex->unlock();
         }
         while (OvMusicSignal* s = taken.getFirst()) {

@@ -1,6 +1,9 @@
 // The demo's music: a tracker module (or a sampled stream) played from memory.
-// Each Zxx command the module plays is recorded on the audio thread and broadcast
-// as OV_MSG_SIGNAL (one byte) during the next OV_MSG_UPDATE, newest first.
+// Each Zxx command the module plays is recorded on the audio thread with the
+// moment its row will be heard, and broadcast as OV_MSG_SIGNAL (one byte) during
+// the first OV_MSG_UPDATE once it is heard, in order, newest first within one
+// update; so each mark is drawn on the frame that follows its sound. Marks decoded on the calling thread
+// (IOvMusic::render) have no sound to wait for and go with the next update.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +40,9 @@ public:
     // and play() starts the new one. False leaves the current song as it was
     // (for a file that changed while the demo plays, which may not be whole).
     virtual bool replace(const unsigned char* data, size_t size) = 0;
+    // Seconds from the decoding of a frame to its first being heard, as the
+    // device and the sound server tell; 0 for the silent and manual outputs.
+    virtual float getOutputLatency() = 0;
 };
 
 // Reads the whole stream (which stays the caller's) and loads it as a module, else

@@ -1,6 +1,7 @@
 // Implementation of the music; only music/ and its tests include this.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -13,8 +14,11 @@
 #include "music/source.h"
 
 struct OvMusicSignal : OvListItem<OvMusicSignal> {
-    explicit OvMusicSignal(unsigned char v) : value(v) {}
+    using Time = std::chrono::steady_clock::time_point;
+    OvMusicSignal(unsigned char v, Time heard) : value(v), heardAt(heard) {}
     unsigned char value;
+    // When its frame is heard; the epoch for a mark due at once.
+    Time heardAt;
 };
 
 class OvMusic : public IOvMusic, public OvServerObject {
@@ -34,6 +38,7 @@ public:
     bool setTime(float seconds) override;
     void render(float* stereo, unsigned frames) override;
     bool replace(const unsigned char* data, size_t size) override;
+    float getOutputLatency() override;
 
     bool receive(IOvMessage* message) override;
 
@@ -45,7 +50,7 @@ private:
     // Renders on the audio thread (or the caller's, for manual output).
     void produce(float* stereo, unsigned frames);
     static void pullAudio(void* user, float* stereo, unsigned frames);
-    static void onZxx(void* user, unsigned char parameter);
+    static void onZxx(void* user, unsigned char parameter, unsigned frame);
     void lockDecoder();
     void unlockDecoder();
 
@@ -56,5 +61,7 @@ private:
     bool isModule = false;
     std::unique_ptr<OvAudioPlayer> player;  // null for manual output
     OvList<OvMusicSignal> signals;          // oldest first; guarded by mutex
+    // Set while the output pulls (on its thread): marks are heard with their frames.
+    bool pulling = false;
     OvHolder<IOvMutex> mutex;
 };

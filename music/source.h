@@ -10,8 +10,9 @@ enum { OV_SAMPLE_RATE = 44100 };
 
 class IOvSource {
 public:
-    // Receives the parameter of each Zxx the source plays, on the rendering thread.
-    using MarkSink = void (*)(void* user, unsigned char parameter);
+    // Receives the parameter of each Zxx the source plays, on the rendering thread,
+    // with the frame of the render call (from 0) where its row begins.
+    using MarkSink = void (*)(void* user, unsigned char parameter, unsigned frame);
 
     virtual ~IOvSource() = default;
     // Renders up to frames frames; fewer at the end of the music. The caller fills

@@ -117,6 +117,7 @@ nlohmann::ordered_json OvFrameStats::record() const {
     root["seconds"] = elapsed;
     root["missed"] = missed();
     root["refresh_hz"] = refreshHz;
+    root["audio_latency_ms"] = audioLatency * 1000;
     root["scenes"] = sceneObject(scenes());
     return root;
 }

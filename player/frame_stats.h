@@ -53,6 +53,8 @@ public:
     void setRefresh(double hz) {
         if (hz > 0) refreshHz = hz;
     }
+    // The audio output's latency the marks were held back by (seconds).
+    void setAudioLatency(double seconds) { audioLatency = seconds; }
     size_t frameCount() const { return frames.size(); }
     size_t missed() const;
     double refresh() const { return refreshHz; }
@@ -77,6 +79,7 @@ public:
 
 private:
     double refreshHz;
+    double audioLatency = 0;
     std::vector<std::string> sceneNames = {"black"};
     struct Frame {
         double seconds;

@@ -76,6 +76,11 @@ void OvOverlay::draw(int width, int height) {
         std::snprintf(line, sizeof line, "ORDER %d  PATTERN %d  ROW %d", order, pattern, row);
         lines.push_back(line);
     }
+    if (system->getMusic()) {
+        // How far the marks wait behind the decoder, so that each is seen when heard.
+        std::snprintf(line, sizeof line, "AUDIO LATENCY %.1f MS", system->getMusic()->getOutputLatency() * 1000);
+        lines.push_back(line);
+    }
     double lastFrame = frameTimes.empty() ? 0 : frameTimes.back();
     std::snprintf(line, sizeof line, "FRAME %.1f MS", lastFrame * 1000);
     lines.push_back(line);

@@ -26,7 +26,13 @@ void OvRunClock::install() {
 
 double OvRunClock::realNow() { return realTime ? realTime->now() : readCounter(); }
 
-double OvRunClock::now() { return fixed ? virtualSeconds : realNow() + offset; }
+double OvRunClock::now() {
+    if (fixed) return virtualSeconds;
+    // Behind by the sound's delay, and never back: a delay that grows holds the
+    // time still until the real clock has made it up.
+    lastReal = std::max(lastReal, realNow() + offset - soundDelay);
+    return lastReal;
+}
 
 void OvRunClock::startFixedStep(unsigned rate) {
     fixed = true;
@@ -48,7 +54,10 @@ void OvRunClock::step() {
 }
 
 void OvRunClock::continueInRealTime() {
-    if (fixed) offset = virtualSeconds - realNow();
+    if (fixed) {
+        offset = virtualSeconds - realNow();
+        lastReal = virtualSeconds;
+    }
     fixed = false;
 }
 

@@ -52,6 +52,10 @@ public:
     unsigned sampleFrames() const { return static_cast<unsigned>(audio.size() / 2); }
     // Real time from here on, going on from the fixed time where it stands.
     void continueInRealTime();
+    // Real time runs this many seconds behind the clock it reads: the time the
+    // music decoded now takes to be heard, so the demo's time is the sound's.
+    // It never goes back: a longer delay holds the time still until it is made up.
+    void setSoundDelay(double seconds) { soundDelay = seconds > 0 ? seconds : 0; }
 
     unsigned seed() const { return randomSeed; }
     void useFixedSeed() { randomSeed = kFixedSeed; }
@@ -70,6 +74,8 @@ private:
     unsigned long long decoded = 0;  // samples of the stretch decoded so far
     double virtualSeconds = kOrigin;
     double offset = 0;  // real time: added to the real clock
+    double soundDelay = 0;
+    double lastReal = 0;  // the last real time given
     std::vector<float> audio;
     unsigned randomSeed;
 };

@@ -57,7 +57,7 @@ half_configured() {
   start_player 10
   demo=""
   for _ in $(seq 100); do
-    demo=$(wmctrl -l | awk '$4=="Saltglass" {print $1}')
+    demo=$("$(dirname "$0")/../support/window_id.sh" "Saltglass - Olvaren")
     [ -n "$demo" ] && break
     sleep 0.1
   done

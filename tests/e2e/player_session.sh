@@ -1,5 +1,6 @@
 # Sourced by the sound-server tests: starting the player on the test's X server,
 # waiting for it, and measuring a recording. Needs $build and $work.
+support="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)"
 
 # Starts the player on the given second, answers the question; sets player, and
 # answered (when Yes was pressed, in seconds). More arguments go to the player.
@@ -11,7 +12,7 @@ start_player() {
   player=$!
   local question=""
   for _ in $(seq 100); do
-    question=$(wmctrl -l | awk '$4=="Olvaren" && NF==4 {print $1}')
+    question=$("$support/window_id.sh" Olvaren)
     [ -n "$question" ] && break
     sleep 0.1
   done
@@ -38,7 +39,8 @@ rms_of() {
 }
 
 # Plays six seconds from 20 s while the sink's monitor is recorded, ends the run
-# with Ctrl-C and checks it ended well and the recording is music, not silence.
+# with Ctrl-C and checks it ended well, the recording is music, not silence, and
+# the player learnt the server's latency.
 # Leaves the player's standard error in $work/player.err. Needs fail().
 music_reaches_sink() {
   parec -d demo.monitor --raw --format=s16le --rate=44100 --channels=2 >$work/rec.raw &
@@ -53,4 +55,9 @@ music_reaches_sink() {
   rms=$(rms_of $work/rec.raw)
   echo "recorded $(stat -c %s $work/rec.raw) bytes, RMS amplitude $rms"
   awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.02)}' || fail "the sink heard silence (RMS $rms)"
+  # The server told the player how long its sound takes to be heard: the marks waited that long.
+  local latency
+  latency=$(grep -o '"audio_latency_ms": [0-9.e+-]*' $work/stats.json | awk '{print $2}')
+  echo "the marks waited for the server's latency: ${latency:-none} ms"
+  awk -v l="${latency:-0}" 'BEGIN {exit !(l > 0 && l < 500)}' || fail "the player did not learn the server's latency (${latency:-none} ms)"
 }

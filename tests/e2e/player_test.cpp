@@ -41,7 +41,7 @@ public:
             int err = open(errPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (err >= 0) dup2(err, STDERR_FILENO);
             if (chdir(folder.c_str()) != 0) _exit(100);
-            if (!tmpdir.empty()) setenv("TMPDIR", tmpdir.c_str(), 1);
+            keepOnlyASessionsEnvironment(tmpdir);
             std::vector<char*> argv{const_cast<char*>(binary.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -56,6 +56,26 @@ public:
         }
     }
     std::string errPath() const { return dir.file("stderr.txt"); }
+
+    // The run sees what a viewer's session gives it (the display, the path, a
+    // home and a runtime folder of its own) and nothing of what started the
+    // tests: no sound server, bus or toolkit setting of theirs leaks in.
+    void keepOnlyASessionsEnvironment(const std::string& tmpdir) {
+        std::vector<std::pair<std::string, std::string>> kept;
+        for (const char* name : {"PATH", "DISPLAY", "ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "LP_NUM_THREADS"}) {
+            if (const char* value = std::getenv(name)) kept.emplace_back(name, value);
+        }
+        std::string tmp = tmpdir.empty() ? (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "") : tmpdir;
+        clearenv();
+        for (const auto& [name, value] : kept) setenv(name.c_str(), value.c_str(), 1);
+        if (!tmp.empty()) setenv("TMPDIR", tmp.c_str(), 1);
+        setenv("LANG", "C.UTF-8", 1);
+        std::string home = dir.file("home"), runtime = dir.file("runtime");
+        mkdir(home.c_str(), 0755);
+        mkdir(runtime.c_str(), 0700);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
     std::string err() const { return readWholeFile(errPath()); }
 
     // The exit status (255 for -1), -signal, or -1000 when it did not end in time.
@@ -71,6 +91,16 @@ public:
         return -1000;
     }
     void signal(int number) { kill(pid, number); }
+
+    // What a failure to find a window needs to be understood: what the run said,
+    // the windows the window manager and the server know, and where the program is.
+    std::string diagnose() const {
+        std::string p = std::to_string(pid);
+        return "\n--- standard error:\n" + err() + "--- windows:\n" + runCommand("wmctrl -l 2>&1") +
+               runCommand("xwininfo -root -tree 2>&1 | grep -v 'has no name' | head -40") + "--- process:\n" +
+               runCommand("grep -E '^(State|Threads)' /proc/" + p + "/status 2>&1") +
+               runCommand("timeout 30 gdb -p " + p + " -batch -ex 'thread apply all bt 12' 2>/dev/null | grep '^#' | head -60");
+    }
 
     TempDir dir;
     pid_t pid = -1;
@@ -124,11 +154,11 @@ TEST(PlayerOnScreen, DefaultFullScreenStaysMappedShowsThePictureAndEndsOnEscape)
     TempDir logs;
     Player player({}, kBuild, "", logs.path());
     std::string dialog = waitForWindow("Olvaren Display Settings");
-    ASSERT_FALSE(dialog.empty());
+    ASSERT_FALSE(dialog.empty()) << player.diagnose();
     // Return anywhere in the dialog is OK; the focus starts on the mode list.
     pressIn(dialog, "Return");
     std::string demo = answerQuestionThenFindDemo();
-    ASSERT_FALSE(demo.empty()) << player.err();
+    ASSERT_FALSE(demo.empty()) << player.diagnose();
     sleepFor(3);
     std::string info = runCommand("xwininfo -id " + demo);
     EXPECT_NE(info.find("Map State: IsViewable"), std::string::npos) << info;
@@ -142,7 +172,7 @@ TEST(PlayerOnScreen, DefaultFullScreenStaysMappedShowsThePictureAndEndsOnEscape)
     for (int i = 0; i < 30 && colours <= 2; ++i, sleepFor(0.5)) colours = coloursOf(demo);
     EXPECT_GT(colours, 2) << "the screen shows a picture, not a blank";
     runCommand("xdotool key Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.err();
+    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
     // No sound card here: one notice, no library noise, and no log left behind.
     std::string err = player.err();
     EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
@@ -162,7 +192,7 @@ TEST(PlayerOnScreen, FromSecondHundredFiftyShowsTheLettersSceneAsTheCaptureDraws
     Player player({"--window", "640x360", "--from", "150", "--mute", "--stats", out.file("stats.json")}, "/");
     auto started = std::chrono::steady_clock::now();
     std::string demo = answerQuestionThenFindDemo();
-    ASSERT_FALSE(demo.empty()) << player.err();
+    ASSERT_FALSE(demo.empty()) << player.diagnose();
     std::string seen;
     for (int i = 0; i < 50 && seen != expected; ++i, sleepFor(0.1)) seen = pixelOf(demo, 8, 8);
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -170,7 +200,7 @@ TEST(PlayerOnScreen, FromSecondHundredFiftyShowsTheLettersSceneAsTheCaptureDraws
     EXPECT_LT(took, 10.0) << "the scene shows within a few seconds";
     sleepFor(3);
     pressIn(demo, "Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.err();
+    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
     // Escape is a clean end: the frame times are written, by scene.
     std::string text = out.read("stats.json");
     nlohmann::json stats = nlohmann::json::parse(text, nullptr, false);
@@ -200,16 +230,16 @@ TEST(PlayerOnScreen, SignalsEndTheProgramAtEveryStage) {
         Player player(stage == "dialog" ? std::vector<std::string>{} : std::vector<std::string>{"--window", "320x240", "--mute"},
                       kBuild);
         if (stage == "dialog") {
-            ASSERT_FALSE(waitForWindow("Olvaren Display Settings").empty());
+            ASSERT_FALSE(waitForWindow("Olvaren Display Settings").empty()) << player.diagnose();
         } else if (stage == "question") {
-            ASSERT_FALSE(waitForWindow("Olvaren").empty());
+            ASSERT_FALSE(waitForWindow("Olvaren").empty()) << player.diagnose();
         } else {
-            ASSERT_FALSE(answerQuestionThenFindDemo().empty());
+            ASSERT_FALSE(answerQuestionThenFindDemo().empty()) << player.diagnose();
             sleepFor(1);
         }
         sleepFor(0.5);
         player.signal(c.signal);
-        EXPECT_EQ(player.waitExit(1.5), c.status) << player.err();
+        EXPECT_EQ(player.waitExit(1.5), c.status) << player.diagnose();
     }
 }
 
@@ -222,9 +252,9 @@ TEST(PlayerOnScreen, ReadOnlyCopyRunsFromAnotherFolder) {
     runCommand("chmod -R a-w '" + copy.path() + "'");
     Player player({"--window", "320x240", "--mute"}, "/", copy.file("saltglass"));
     std::string demo = answerQuestionThenFindDemo();
-    EXPECT_FALSE(demo.empty()) << player.err();
+    EXPECT_FALSE(demo.empty()) << player.diagnose();
     if (!demo.empty()) pressIn(demo, "Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.err();
+    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
     runCommand("chmod -R u+w '" + copy.path() + "'");
 }
 
@@ -267,9 +297,9 @@ TEST(PlayerOnScreen, InstalledCopyRunsAsAnotherUser) {
     Player player({"-u", "nobody", "--", prefix.file("bin/saltglass"), "--window", "320x240", "--mute"}, "/",
                   "/usr/sbin/runuser");
     std::string demo = answerQuestionThenFindDemo();
-    EXPECT_FALSE(demo.empty()) << player.err();
+    EXPECT_FALSE(demo.empty()) << player.diagnose();
     if (!demo.empty()) pressIn(demo, "Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.err();
+    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
     runCommand("chmod -R u+w '" + prefix.path() + "'");
 }
 
@@ -303,7 +333,7 @@ TEST(PlayerOnScreen, DeveloperKeysPauseSeekAndRestart) {
     const std::string olive = "(144,179,95)", orange = "(228,157,46)", black = "(0,0,0)";
     Player player({"--dev", "--window", "640x360", "--mute", "--from", "88"}, "/");
     std::string demo = answerQuestionThenFindDemo();
-    ASSERT_FALSE(demo.empty()) << player.err();
+    ASSERT_FALSE(demo.empty()) << player.diagnose();
     ASSERT_TRUE(showsColour(demo, olive));
     pressIn(demo, "space");
     EXPECT_LT(changedPixels(demo, 0.6), 100) << "paused, the picture stands still";
@@ -323,17 +353,17 @@ TEST(PlayerOnScreen, DeveloperKeysPauseSeekAndRestart) {
     runCommand("xdotool key Home");
     EXPECT_TRUE(showsColour(demo, black)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.err();
+    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
 
     Player viewer({"--window", "640x360", "--mute", "--from", "88"}, "/");
     demo = answerQuestionThenFindDemo();
-    ASSERT_FALSE(demo.empty()) << viewer.err();
+    ASSERT_FALSE(demo.empty()) << viewer.diagnose();
     ASSERT_TRUE(showsColour(demo, olive));
     pressIn(demo, "Home");
     sleepFor(1.5);
     EXPECT_EQ(pixelOf(demo, 8, 8), olive) << "without --dev, Home does nothing";
     runCommand("xdotool key Escape");
-    EXPECT_EQ(viewer.waitExit(10), 0) << viewer.err();
+    EXPECT_EQ(viewer.waitExit(10), 0) << viewer.diagnose();
 }
 
 namespace {
@@ -383,12 +413,12 @@ TEST(PlayerOnScreen, DeveloperRunReloadsTheMusicWhenItChanges) {
     linkData(copy, {".xm"});
     Player player({"--dev", "--window", "320x240", "--mute", "--from", "20"}, copy.path());
     std::string demo = answerQuestionThenFindDemo();
-    ASSERT_FALSE(demo.empty()) << player.err();
+    ASSERT_FALSE(demo.empty()) << player.diagnose();
     sleepFor(1.5);
     copy.write("data/music.xm", "not a module at all");
-    EXPECT_EQ(player.waitExit(3), -1000) << "a file that does not load keeps the old music: " << player.err();
+    EXPECT_EQ(player.waitExit(3), -1000) << "a file that does not load keeps the old music: " << player.diagnose();
     copy.write("data/music.xm", quickSong());
-    EXPECT_EQ(player.waitExit(8), 0) << "the new song's quit mark ends the run: " << player.err();
+    EXPECT_EQ(player.waitExit(8), 0) << "the new song's quit mark ends the run: " << player.diagnose();
 }
 
 // The artist's loop: with --dev, images saved over the demo's show at once in the
@@ -402,7 +432,7 @@ TEST(PlayerOnScreen, DeveloperRunReloadsImagesAndScenes) {
     const std::string green = "#00ff00";
     Player player({"--dev", "--window", "640x360", "--mute", "--from", "170"}, copy.path());
     std::string demo = answerQuestionThenFindDemo();
-    ASSERT_FALSE(demo.empty()) << player.err();
+    ASSERT_FALSE(demo.empty()) << player.diagnose();
     sleepFor(1.5);
     EXPECT_LT(pixelsOfColour(demo, green), 50) << "the greetings show no pure green of their own";
     runCommand("cd '" + copy.file("data") + "' && for f in *.png; do convert -size 32x32 xc:'" + green +
@@ -412,11 +442,11 @@ TEST(PlayerOnScreen, DeveloperRunReloadsImagesAndScenes) {
     EXPECT_GE(shown, 500) << "the new images are drawn within a few seconds";
 
     copy.write("data/font.3ds", "not a scene");
-    EXPECT_EQ(player.waitExit(2.5), -1000) << "a scene that does not load keeps the old one: " << player.err();
+    EXPECT_EQ(player.waitExit(2.5), -1000) << "a scene that does not load keeps the old one: " << player.diagnose();
     fs::remove(copy.file("data/font.3ds"));
     fs::copy(kBuild + "/data/font.3ds", copy.file("data/font.3ds"));
-    EXPECT_EQ(player.waitExit(2.5), -1000) << "a scene that loads replays the demo and plays on: " << player.err();
+    EXPECT_EQ(player.waitExit(2.5), -1000) << "a scene that loads replays the demo and plays on: " << player.diagnose();
     EXPECT_GE(pixelsOfColour(demo, green), 500) << "after the replay, the greetings draw the new images";
     runCommand("xdotool key Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.err();
+    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
 }

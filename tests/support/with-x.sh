@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command on a private Xvfb server (a free display number) with the openbox
-# window manager, and stops both afterwards by process id.
+# window manager, and stops both afterwards by process id. OV_SCREEN=WxH sets
+# the screen's size (1280x1024).
 set -uo pipefail
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${OV_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
 for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
 if [ ! -s "$dir/display" ]; then

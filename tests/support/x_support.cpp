@@ -21,19 +21,9 @@ std::string runCommand(const std::string& command) {
 }
 
 std::string findWindow(const std::string& title) {
-    std::istringstream lines(runCommand("wmctrl -l 2>/dev/null"));
-    std::string line;
-    while (std::getline(lines, line)) {
-        // id desktop host title...
-        std::istringstream fields(line);
-        std::string id, desktop, host;
-        fields >> id >> desktop >> host;
-        std::string rest;
-        std::getline(fields, rest);
-        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-        if (rest == title) return id;
-    }
-    return "";
+    std::string out = runCommand(std::string(OV_SOURCE_DIR) + "/tests/support/window_id.sh '" + title + "'");
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
 }
 
 bool pumpUntil(const std::function<bool()>& done, double seconds) {

@@ -10,6 +10,7 @@
 #include "core/timer.h"
 #include "storage/storage.h"
 #include "system/application.h"
+#include "system/run_clock.h"
 #include "system/system.h"
 #include "tests/support/test_support.h"
 
@@ -150,4 +151,29 @@ TEST_F(SystemTest, MissingMusicSendsOnlyTheClosingNotification) {
     EXPECT_FALSE(getSystem()->openMusic("no/such/music.xm"));
     EXPECT_EQ(listener->ids, (std::vector<int>{OV_MSG_MUSIC_CLOSING}));
     EXPECT_NE(errors.logText().find("Unable to open file 'no/such/music.xm'."), std::string::npos);
+}
+
+// The run's real time goes the sound's delay behind the clock it reads: a delay
+// that grows holds the time still, one that shrinks moves it on, and it never
+// goes back, not even where a fixed stretch hands over to real time.
+TEST(RunClock, TheSoundsDelayHoldsRealTimeBackWithoutEverGoingBack) {
+    struct Step {
+        double real, delay, expected;
+    };
+    OvRunClock clock(&gClock);
+    for (const Step& s : {Step{10.0, 0.0, 10.0}, Step{10.010, 0.020, 10.0}, Step{10.030, 0.020, 10.010},
+                          Step{10.040, 0.005, 10.035}, Step{10.050, 0.005, 10.045}}) {
+        gNow = s.real;
+        clock.setSoundDelay(s.delay);
+        EXPECT_DOUBLE_EQ(clock.now(), s.expected) << "real " << s.real << " delay " << s.delay;
+    }
+    clock.startFixedStep(10);
+    clock.step();
+    clock.step();
+    double landed = clock.now();
+    clock.setSoundDelay(0.020);
+    clock.continueInRealTime();
+    EXPECT_DOUBLE_EQ(clock.now(), landed) << "a replay's last frame is held while the sound catches up";
+    gNow += 0.030;
+    EXPECT_NEAR(clock.now(), landed + 0.010, 1e-9);
 }
