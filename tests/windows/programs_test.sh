@@ -16,7 +16,7 @@ build=$(realpath "$1")
 data=$(realpath "$2")
 linux_capture=${LINUX_CAPTURE:-$(dirname "$data")/saltglass-capture}
 
-for tool in wine wineboot wineserver x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-objdump xdotool xdpyinfo import compare identify; do
+for tool in wine wineboot wineserver winepath x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-objdump xdotool xdpyinfo import compare identify; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "programs_test: no X display (run it through tests/support/with-x.sh)" >&2; exit 2; }
@@ -245,6 +245,31 @@ echo "capture: $frames frames of 320x180; at most $worst_ae pixels differ from t
   || fail "capture: the frames differ from the Linux capture's (PSNR $worst_psnr dB)"
 awk -v f="$frames" -v w="$windows_seconds" -v l="$linux_seconds" \
   'BEGIN { printf "capture: %.1f s under Wine, %.1f s on Linux for %d frames (start-up included)\n", w, l, f }'
+
+# --video: ffmpeg.exe from the PATH (a stand-in that records what it was given)
+# gets the raw frames on its input, then muxes them with the sound into the
+# file named, each argument whole, however it is spelled.
+mkdir -p "$work/bin"
+x86_64-w64-mingw32-gcc-posix -O2 -o "$work/bin/ffmpeg.exe" "$(dirname "$0")/ffmpeg_standin.c" \
+  || { echo "FAIL: ffmpeg_standin.c does not build"; exit 1; }
+video="clip with spaces é.mp4"
+(cd "$work" && WINEPATH=$(winepath -w "$work/bin") FFMPEG_STANDIN_LOG=$(winepath -w "$work/ffmpeg.log") \
+  wine "$app/saltglass-capture.exe" --size 160x120 --fps 10 --to 1 --video "$video" >"$work/out" 2>"$work/err")
+status=$?
+[ $status -eq 0 ] || fail "capture --video: status $status: $(text "$work/err")"
+[ -f "$work/$video" ] || fail "capture --video: no '$video'"
+# Two runs: the encoder, fed 10 frames of 160x120 RGB, and the mux, fed nothing.
+runs=$(awk 'BEGIN { RS = "" } { n++ } END { print n + 0 }' "$work/ffmpeg.log" 2>/dev/null)
+encoder=$(awk 'BEGIN { RS = "" } NR == 1' "$work/ffmpeg.log" 2>/dev/null)
+mux=$(awk 'BEGIN { RS = "" } NR == 2' "$work/ffmpeg.log" 2>/dev/null)
+[ "$runs" = 2 ] || fail "capture --video: ffmpeg ran ${runs:-0} times, expected 2"
+grep -qx 'stdin 576000' <<<"$encoder" || fail "capture --video: the encoder read $(grep stdin <<<"$encoder")"
+grep -qx -- '-s' <<<"$encoder" && grep -qx '160x120' <<<"$encoder" || fail "capture --video: the encoder's arguments: $encoder"
+last=$(grep -v '^stdin ' <<<"$mux" | tail -n1)
+[[ $last == ?:/*"/$video" ]] || fail "capture --video: the mux wrote '$last', expected the absolute path of '$video'"
+echo "capture --video: ffmpeg.exe from the PATH ran $runs times, the encoder read $(grep -o '[0-9]*$' <<<"$(grep '^stdin' <<<"$encoder")") bytes, the mux wrote $last"
+leftovers=$(find "$WINEPREFIX/drive_c/users" -name 'saltglass-capture-*' 2>/dev/null)
+[ -z "$leftovers" ] || fail "capture --video: temporary files left: $leftovers"
 
 # Ctrl-C stops the capture and takes away what it wrote: status 130.
 (cd "$work" && exec wine "$app/saltglass-capture.exe" --size 320x180 --frames stopped-frames >"$work/out" 2>"$work/err") &
