@@ -283,6 +283,25 @@ status=$?
 line=$(text "$work/err" | tail -n1)
 [ "$line" = "saltglass-capture: stopped by SIGINT; removed what this run had written" ] || fail "capture: Ctrl-C said '$line'"
 
+# A damaged image: the run fails, and its log, in the user's temporary folder,
+# says why.
+mkdir -p "$work/damaged"
+cp "$app/saltglass-capture.exe" "$work/damaged/"
+cp -r "$app/data" "$work/damaged/data"
+head -c 100 "$app/data/blob0.png" >"$work/damaged/data/blob0.png"
+(cd "$work/damaged" && wine ./saltglass-capture.exe --size 160x120 --to 0.5 --frames f >"$work/out" 2>"$work/err")
+status=$?
+logged=$(text "$work/err" | sed -n 's/^saltglass-capture: the run failed; see the log //p')
+log=$(log_files | head -n1)
+temp=$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r' | tr '\\' /)
+if [ $status -eq 0 ] || [ -z "$logged" ] || [ -z "$log" ]; then
+  fail "damaged data: status $status, no log named or made: $(text "$work/err")"
+else
+  [ "${logged%/*}" = "$temp" ] || fail "damaged data: the log is in ${logged%/*}, not %TEMP% ($temp)"
+  head -n1 "$log" | grep -q '^Module: ' || fail "damaged data: the log holds '$(head -c 200 "$log")'"
+  echo "damaged data: status $status, the log $logged says: $(tr -d '\r' <"$log" | tr '\n' ' ' | cut -c1-120)"
+fi
+
 if [ $failures -eq 0 ]; then
   echo "windows programs: all passed"
 else
