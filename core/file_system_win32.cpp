@@ -132,9 +132,11 @@ long long fileStamp(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA info{};
     if (!GetFileAttributesExW(widen(path.c_str()).c_str(), GetFileExInfoStandard, &info)) return -1;
     long long ticks = (static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-                      info.ftLastWriteTime.dwLowDateTime;  // 100 ns units
+                      info.ftLastWriteTime.dwLowDateTime;  // 100 ns units since 1601
+    // From 1970, as on POSIX: in nanoseconds from 1601 they would not fit.
+    const long long kTicksTo1970 = 116444736000000000LL;
     long long size = (static_cast<long long>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-    return ticks * 100 + size;
+    return (ticks - kTicksTo1970) * 100 + size;
 }
 
 int probeOutputFile(const std::string& path) {
