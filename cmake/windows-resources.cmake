@@ -19,7 +19,8 @@ function(ov_add_windows_resources target)
     add_custom_target(ov_windows_icon DEPENDS "${dir}/icon.ico")
   endif()
   set(scripts "${OV_RESOURCES_ROOT}/context/dialog_win32.rc" "${OV_RESOURCES_ROOT}/resources/icon_win32.rc")
-  set_source_files_properties("${OV_RESOURCES_ROOT}/resources/icon_win32.rc" PROPERTIES
+  # Seen where the target is defined, whichever folder calls this.
+  set_source_files_properties("${OV_RESOURCES_ROOT}/resources/icon_win32.rc" TARGET_DIRECTORY ${target} PROPERTIES
     OBJECT_DEPENDS "${dir}/icon.ico" INCLUDE_DIRECTORIES "${dir};${OV_RESOURCES_ROOT}")
   target_sources(${target} PRIVATE ${scripts})
   add_dependencies(${target} ov_windows_icon)

@@ -5,7 +5,7 @@
 
 #include "context/dialog.h"
 #include "context/message_box_toolkit.h"
-#include "context/text_win32.h"
+#include "core/text_win32.h"
 #include "core/interrupt.h"
 #include "resources/resource_ids.h"
 

@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "context/message_box_toolkit.h"
-#include "context/text_win32.h"
+#include "core/text_win32.h"
 #include "core/interrupt.h"
 #include "core/message_box.h"
 

@@ -1,6 +1,7 @@
 // The window-system seam under the context: one implementation over SDL (a real
-// window on the desktop) and one headless (EGL surfaceless with a framebuffer
-// object as the back buffer) for tests and capture. The context's own logic,
+// window on the desktop) and one headless for tests and capture, a framebuffer
+// object as its back buffer (EGL surfaceless on Linux, a hidden SDL window on
+// Windows). The context's own logic,
 // messages and reports sit above this seam and are the same over both.
 #pragma once
 
@@ -74,7 +75,8 @@ public:
 IOvPlatform* getPlatform();
 // Installs a platform (not owned; null restores the SDL desktop). Returns the old one.
 IOvPlatform* setPlatform(IOvPlatform* platform);
-// The headless platform: EGL surfaceless Mesa, any window size, no X server.
+// The headless platform: any window size, nothing shown (on Linux EGL
+// surfaceless Mesa, no X server needed).
 IOvPlatform* getHeadlessPlatform();
 // Raises the desktop's demo windows and gives them the input focus again; the
 // message boxes call it once they close, since a box takes the focus.

@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <vector>
 
+#include "context/desktop.h"
 #include "context/frame_pacer.h"
 #include "context/platform.h"
 #include "core/loop.h"
@@ -166,6 +166,7 @@ public:
         // A full-screen demo stays on screen when a box takes the focus for a
         // moment; minimised it would stay hidden for the whole run.
         SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        prepareDesktop();
         return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
 
@@ -233,15 +234,7 @@ public:
     }
     IOvPlatformWindow* createWindow() override { return new SdlWindow(); }
     bool isHeadless() override { return false; }
-    // An X server or a Wayland compositor, or a video driver the user chose for
-    // SDL (the console's, say), which is then left to say for itself.
-    bool hasWindowSystem() override {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-            const char* value = std::getenv(name);
-            if (value && *value) return true;
-        }
-        return false;
-    }
+    bool hasWindowSystem() override { return hasDesktop(); }
 };
 
 SdlPlatform gDesktop;

@@ -1,58 +1,16 @@
 #include "core/error_local.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <fcntl.h>
-#include <unistd.h>
+#include <string>
 
+#include "core/console.h"
+#include "core/file_system.h"
 #include "core/holder.h"
 #include "core/message_box.h"
 
 namespace {
 OvHolder<IOvError> gError;
-
-// A new file created exclusively with mode 0600 in folder, named "olv"
-// followed by digits. Returns the open stream and fills path; null with errno set.
-FILE* createUniqueLogIn(const char* folder, OvString& path) {
-    // Successive logs of one process get different names.
-    static unsigned serial = 0;
-    unsigned seed = static_cast<unsigned>(getpid()) * 2654435761u ^ static_cast<unsigned>(std::time(nullptr)) ^
-                    (++serial * 40503u);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        seed = seed * 1103515245u + 12345u;
-        char name[4096];
-        if (formatString(name, sizeof name, "%s/olv%u", folder, seed % 100000000u) < 0) {
-            errno = ENAMETOOLONG;
-            return nullptr;
-        }
-        int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return nullptr;
-        }
-        FILE* file = fdopen(fd, "wb");
-        if (!file) {
-            close(fd);
-            unlink(name);
-            return nullptr;
-        }
-        path = name;
-        return file;
-    }
-    errno = EEXIST;
-    return nullptr;
-}
-
-// In $TMPDIR, or in /tmp when that is unset or unusable (missing, not writable).
-FILE* createUniqueLog(OvString& path) {
-    const char* folder = std::getenv("TMPDIR");
-    if (folder && *folder && std::strcmp(folder, "/tmp") != 0) {
-        if (FILE* file = createUniqueLogIn(folder, path)) return file;
-    }
-    return createUniqueLogIn("/tmp", path);
-}
 }  // namespace
 
 IOvError* getError() { return gError.get(); }
@@ -62,10 +20,11 @@ bool createError() {
     OvError* error = new OvError();
     if (!error->openLog()) {
         // Without a log the reports still reach the user through their boxes.
-        const char* folder = std::getenv("TMPDIR");
-        std::fprintf(stderr, "%s: cannot create an error log in %s%s/tmp (%s); errors are shown but not logged\n",
-                     program_invocation_short_name, folder && *folder ? folder : "", folder && *folder ? " or " : "",
-                     std::strerror(errno));
+        int reason = errno;
+        std::string folders;
+        for (const std::string& folder : temporaryFolders()) folders += (folders.empty() ? "" : " or ") + folder;
+        std::fprintf(stderr, "%s: cannot create an error log in %s (%s); errors are shown but not logged\n",
+                     programShortName(), folders.c_str(), std::strerror(reason));
     }
     gError = error;
     return true;
@@ -79,7 +38,7 @@ void OvError::closeLog() {
     if (file) {
         std::fclose(file);
         file = nullptr;
-        if (count == 0 && path.getText()) std::remove(path.getText());
+        if (count == 0 && path.getText()) removeFile(path.getText());
     }
     path.clear();
     count = 0;
@@ -87,7 +46,9 @@ void OvError::closeLog() {
 
 bool OvError::openLog() {
     closeLog();
-    file = createUniqueLog(path);
+    std::string name;
+    file = createTemporaryFile("olv", "", name);
+    if (file) path = name.c_str();
     return file != nullptr;
 }
 

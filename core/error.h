@@ -23,8 +23,9 @@ public:
 // The reporter singleton, null before createError and after destroyError.
 IOvError* getError();
 // Creates the reporter and opens its log unless one exists. The log goes to
-// $TMPDIR, else /tmp; where neither takes a file, one line on standard error says
-// so and the reporter works without a log (its boxes still show). Always true.
+// $TMPDIR, else /tmp (on Windows, the user's temporary folder); where none
+// takes a file, one line on standard error says so and the reporter works
+// without a log (its boxes still show). Always true.
 bool createError();
 // Closes the log, removing it when nothing was logged.
 void destroyError();

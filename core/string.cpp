@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "core/random.h"
 OvString::OvString(unsigned n) {
     if (n != 0) {
         allocate(n);
@@ -187,5 +188,5 @@ float randomUnit() {
     uint32_t bits = 0x38000100u;
     float scale;
     std::memcpy(&scale, &bits, sizeof scale);
-    return static_cast<float>(std::rand() & 0x7fff) * scale;
+    return static_cast<float>(nextRandomNumber() & 0x7fff) * scale;
 }

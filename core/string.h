@@ -78,5 +78,5 @@ bool equalsNoCase(const char* a, const char* b);
 // strtol(text, nullptr, 0): decimal, 0x hexadecimal, leading-0 octal.
 long parseInteger(const char* text);
 
-// rand() scaled into [0, 1].
+// The next random number (core/random.h), its low 15 bits scaled into [0, 1].
 float randomUnit();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/random.h"
 #include "demo/data.h"
 #include "demo/effects.h"
 
@@ -16,8 +17,8 @@ DemoGreets::DemoGreets(OvEffectType* type, const char* name) : OvEffectObject(ty
     for (int i = 1; i < kBlobs; ++i) {
         Blob& b = blobs[i];
         b.x = 13.141593f * randomUnit() - kHalfPi;
-        b.wave = static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
-        b.phase = kPi * static_cast<float>(std::rand() & 0x7fff) / 32767.0f;
+        b.wave = static_cast<float>(nextRandomNumber() & 0x7fff) / 32767.0f;
+        b.phase = kPi * static_cast<float>(nextRandomNumber() & 0x7fff) / 32767.0f;
         b.image = static_cast<unsigned>(12 * i / 200);
     }
 }

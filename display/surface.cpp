@@ -1,4 +1,7 @@
 // Surfaces and PNG decoding through libpng.
+#include <GL/gl.h>
+// The packed pixel types and BGR orders are past OpenGL 1.1.
+#include <GL/glext.h>
 #include <png.h>
 
 #include <cstdio>

@@ -6,12 +6,13 @@
 #include <cstdlib>
 
 #include "core/string.h"
+#include "core/random.h"
 
 namespace {
 const float kRandomScale = 1.0f / 32767.0f;
 
 float randomIn(float a, float b) {
-    return a + static_cast<float>(std::rand() & 0x7fff) * (b - a) * kRandomScale;
+    return a + static_cast<float>(nextRandomNumber() & 0x7fff) * (b - a) * kRandomScale;
 }
 }  // namespace
 

@@ -4,9 +4,6 @@
 
 #include <SDL.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/console.h"
 #include "core/error.h"
 #include "music/server_latency.h"
 #include "music/source.h"
@@ -43,17 +41,12 @@ public:
     void begin() {
         std::lock_guard<std::mutex> hold(lock);
         if (saved >= 0) return;
-        std::fflush(stderr);
-        saved = dup(STDERR_FILENO);
-        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) ::close(null);
+        saved = silenceStandardError();
     }
     void end() {
         std::lock_guard<std::mutex> hold(lock);
         if (saved < 0) return;
-        dup2(saved, STDERR_FILENO);
-        ::close(saved);
+        restoreStandardError(saved);
         saved = -1;
     }
 
@@ -71,7 +64,7 @@ std::atomic<bool> gOpenInFlight{false};
 void sayNoDevice() {
     // A notice, not an error: nothing goes to the log.
     if (gSilenceSaid) return;
-    std::fprintf(stderr, "%s: no audio device: playing silently\n", program_invocation_short_name);
+    std::fprintf(stderr, "%s: no audio device: playing silently\n", programShortName());
     gSilenceSaid = true;
 }
 
@@ -277,7 +270,7 @@ bool OvAudioPlayer::recoverIfLost() {
     device = 0;
     if (opening) opening->finish();
     opening.reset();
-    std::fprintf(stderr, "%s: the audio device was lost: playing silently\n", program_invocation_short_name);
+    std::fprintf(stderr, "%s: the audio device was lost: playing silently\n", programShortName());
     startSilent();
     return true;
 }

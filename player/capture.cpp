@@ -3,8 +3,6 @@
 // frame, its marks recorded as the audio thread would), and writes PNG frames, a
 // WAV file and, with ffmpeg, an MP4 video. The same arguments give the same files.
 #include <GL/gl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <csignal>
@@ -18,7 +16,9 @@
 #include <vector>
 
 #include "context/platform.h"
+#include "core/console.h"
 #include "core/error.h"
+#include "core/file_system.h"
 #include "core/holder.h"
 #include "core/interrupt.h"
 #include "core/loop.h"
@@ -49,21 +49,21 @@ OutputCheck prepareFramesFolder(std::string& folder, std::vector<std::string>& m
         return error == ENAMETOOLONG ? OUTPUT_BAD_NAME : OUTPUT_FAILED;
     };
     if (!absoluteFromHere(folder, reason)) return OUTPUT_FAILED;
-    for (size_t from = 1;;) {
+    for (size_t from = pathRootLength(folder);;) {
         size_t slash = folder.find('/', from);
         std::string prefix = folder.substr(0, slash);
-        if (mkdir(prefix.c_str(), 0777) == 0) {
+        if (makeFolder(prefix)) {
             made.push_back(prefix);
-        } else if (errno != EEXIST) {
-            return failed(errno);
+        } else {
+            // A root can also answer that it is not to be made.
+            int error = errno;
+            if (error != EEXIST && !isFolder(prefix)) return failed(error);
         }
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos || slash + 1 == folder.size()) break;
         from = slash + 1;
     }
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0) return failed(errno);
-    if (!S_ISDIR(info.st_mode)) return failed(ENOTDIR);
-    if (access(folder.c_str(), W_OK | X_OK) != 0) return failed(errno);
+    if (!isFolder(folder)) return failed(errno);
+    if (!canWriteInto(folder)) return failed(errno);
     return OUTPUT_OK;
 }
 
@@ -119,7 +119,7 @@ struct Capture {
     // (none when a signal is ending the run anyway).
     void fail(const std::string& file, int error) {
         if (!failed && !isInterrupted()) {
-            std::fprintf(stderr, "%s%s: cannot write %s: %s\n", isatty(STDERR_FILENO) ? "\n" : "", name, file.c_str(),
+            std::fprintf(stderr, "%s%s: cannot write %s: %s\n", isTerminal(stderr) ? "\n" : "", name, file.c_str(),
                          std::strerror(error ? error : EIO));
         }
         failed = true;
@@ -148,7 +148,7 @@ struct Capture {
     }
 
     void progress(unsigned long long frame, double t) {
-        if (!isatty(STDERR_FILENO) || frame % 15 != 0) return;
+        if (!isTerminal(stderr) || frame % 15 != 0) return;
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         double rate = wall > 0 ? frame / wall : 0;
         std::fprintf(stderr, "\rframe %llu  demo %6.2f s  %5.1f fps", frame, t, rate);
@@ -162,33 +162,30 @@ struct Capture {
         encoder.kill();
         if (frameWriter) {
             frameWriter->abandon();
-            for (const std::string& file : frameWriter->files()) std::remove(file.c_str());
+            for (const std::string& file : frameWriter->files()) removeFile(file);
         }
         wav.close();
-        if (audioBegun) std::remove(options.audio.c_str());
-        if (videoBegun) std::remove(options.video.c_str());
-        for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder) rmdir(folder->c_str());
+        if (audioBegun) removeFile(options.audio);
+        if (videoBegun) removeFile(options.video);
+        for (auto folder = madeFolders.rbegin(); folder != madeFolders.rend(); ++folder) removeFolder(*folder);
     }
 
     void removeTemporaryFiles() {
-        if (!tempAudio.empty()) std::remove(tempAudio.c_str());
-        if (!tempVideo.empty()) std::remove(tempVideo.c_str());
+        if (!tempAudio.empty()) removeFile(tempAudio);
+        if (!tempVideo.empty()) removeFile(tempVideo);
     }
 
     static void hook(void* self) { static_cast<Capture*>(self)->step(); }
 };
 
-// A new empty file in $TMPDIR (else /tmp), made exclusively; "" with errno set
-// when none can be made.
-std::string tempPath(const char* program, const char* suffix) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + program + "-XXXXXX" + suffix;
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemps(name.data(), static_cast<int>(std::strlen(suffix)));
-    if (fd < 0) return "";
-    close(fd);
-    return name.data();
+// A new empty temporary file, made exclusively; "" with errno set when none can
+// be made.
+std::string tempPath(const std::string& stem, const char* suffix) {
+    std::string path;
+    FILE* file = createTemporaryFile((stem + "-").c_str(), suffix, path);
+    if (!file) return "";
+    std::fclose(file);
+    return path;
 }
 
 // Starts the encoder: raw RGB frames on its input, at the rate the written frames
@@ -252,12 +249,13 @@ int capture(Capture& c, const std::string& ffmpeg) {
     c.wavPath = o.audio;
     if (!o.frames.empty()) c.frameWriter = new FrameWriter(2, 4);
     if (!o.video.empty()) {
-        if (c.wavPath.empty()) c.wavPath = c.tempAudio = tempPath(c.tempStem.c_str(), ".wav");
-        if (!c.wavPath.empty()) c.tempVideo = tempPath(c.tempStem.c_str(), ".mp4");
+        if (c.wavPath.empty()) c.wavPath = c.tempAudio = tempPath(c.tempStem, ".wav");
+        if (!c.wavPath.empty()) c.tempVideo = tempPath(c.tempStem, ".mp4");
         if (c.wavPath.empty() || c.tempVideo.empty()) {
-            const char* base = std::getenv("TMPDIR");
-            std::fprintf(stderr, "%s: cannot make a temporary file in %s: %s\n", c.name, base && *base ? base : "/tmp",
-                         std::strerror(errno));
+            int error = errno;
+            std::vector<std::string> folders = temporaryFolders();
+            std::fprintf(stderr, "%s: cannot make a temporary file in %s: %s\n", c.name,
+                         folders.empty() ? "the temporary folder" : folders.back().c_str(), std::strerror(error));
             c.failed = true;
             return -1;
         }
@@ -290,6 +288,7 @@ int capture(Capture& c, const std::string& ffmpeg) {
 }  // namespace
 
 int ovCaptureMain(const OvDemoDescription& demo, const char* name, int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     // Ctrl-C or SIGTERM from here on gives the run up: it stops within a frame,
     // takes away what it wrote and says so.
     installInterruptHandler();
@@ -303,15 +302,15 @@ int ovCaptureMain(const OvDemoDescription& demo, const char* name, int argc, cha
     }
     std::string ffmpeg = o.video.empty() ? "" : findProgram("ffmpeg");
     if (!o.video.empty() && ffmpeg.empty()) {
-        std::fprintf(stderr, "%s: ffmpeg is not installed (Debian package ffmpeg); cannot write %s\n", name,
-                     o.video.c_str());
+        std::fprintf(stderr, "%s: ffmpeg is not installed (%s); cannot write %s\n", name,
+                     howToInstall("ffmpeg").c_str(), o.video.c_str());
         return -1;
     }
     int result = checkOutputs(c);
     if (result == 0 && !enterDataFolder(name, demo.program)) result = -1;
     if (result == 0) {
         // A dead encoder shows as a failed write, not as a killed process.
-        std::signal(SIGPIPE, SIG_IGN);
+        ignoreBrokenPipes();
         setMessageBox(unattendedBox);
         setPlatform(getHeadlessPlatform());
         setAudioOutput(OV_AUDIO_MANUAL);
@@ -326,7 +325,7 @@ int ovCaptureMain(const OvDemoDescription& demo, const char* name, int argc, cha
             if (!app) result = -1;
             else if (!isInterrupted()) result = capture(c, ffmpeg);
             if (app) releaseApplication(app);
-            if (isatty(STDERR_FILENO)) std::fputc('\n', stderr);
+            if (isTerminal(stderr)) std::fputc('\n', stderr);
             if (result == 0 && getError()->getCount() > 0) result = -1;
             if (result != 0 && !isInterrupted() && getError()->getCount() > 0) {
                 std::fprintf(stderr, "%s: the run failed; see the log %s\n", name, getError()->getLogPath());

@@ -1,21 +1,28 @@
-// A program the capture tool runs (ffmpeg): started from an argument vector with
-// posix_spawn, never through a shell, so no file name is ever read as shell
-// syntax. It runs in a process group of its own: Ctrl-C at the terminal reaches
-// the capture tool only, which decides what becomes of the child.
+// A program the capture tool runs (ffmpeg): started from an argument vector,
+// never through a shell, so no file name is ever read as shell syntax. It runs
+// in a process group of its own: Ctrl-C at the terminal reaches the capture tool
+// only, which decides what becomes of the child. One implementation per
+// platform: child_process_posix.cpp (posix_spawn), child_process_win32.cpp
+// (CreateProcessW, each argument quoted as the C run time reads it back).
 //
 // Leaves to its caller: finding the program (findProgram), what the child writes
 // to its standard output and error (inherited).
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-// The full path of an executable named program in one of $PATH's folders; ""
-// when there is none.
+// The full path of an executable named program (program.exe on Windows) in one
+// of PATH's folders; "" when there is none.
 std::string findProgram(const std::string& program);
+// How the user gets a missing program, for the line that says it is missing
+// ("Debian package ffmpeg").
+std::string howToInstall(const std::string& program);
+// From here on, a write to a child that no longer reads fails with EPIPE
+// rather than ending this process.
+void ignoreBrokenPipes();
 
 class ChildProcess {
 public:
@@ -26,11 +33,12 @@ public:
     ~ChildProcess();
 
     // Starts path with argv (argv[0] included). With feedInput the child's
-    // standard input is a pipe that write() fills; without, it reads /dev/null.
+    // standard input is a pipe that write() fills; without, it reads nothing
+    // (the null device).
     // False with errno set when the program could not be started.
     bool start(const std::string& path, const std::vector<std::string>& argv, bool feedInput);
     // Writes all bytes to the child's standard input; false with errno set when
-    // the child no longer reads (EPIPE: SIGPIPE must be ignored by the caller).
+    // the child no longer reads (EPIPE, after ignoreBrokenPipes).
     bool write(const void* bytes, size_t size);
     // Closes the child's input and waits for it to end. A signal to the capture
     // tool (core/interrupt) meanwhile kills the child at once. True when it ended
@@ -38,10 +46,13 @@ public:
     bool finish();
     // Kills the child at once, if running, and waits for it.
     void kill();
-    bool running() const { return pid > 0; }
+    bool running() const { return process != kNone; }
 
 private:
     void closeInput();
-    pid_t pid = -1;
-    int input = -1;  // the write end of the child's standard input, or -1
+    // The platform's handles: a process id and a descriptor on POSIX, a process
+    // handle and a pipe handle on Windows.
+    static constexpr intptr_t kNone = -1;
+    intptr_t process = kNone;
+    intptr_t input = kNone;  // the write end of the child's standard input
 };

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-// The folders to look in, in order: the current folder, the program's own folder
-// (from /proc/self/exe), share/<program> beside the program's bin/ folder, and
-// <program> in the data folder of the configured install prefix.
+// The folders to look in, in order: the current folder, the program's own
+// folder, share/<program> beside the program's bin/ folder, and <program> in the
+// data folder of the configured install prefix (none on Windows).
 std::vector<std::string> dataFolderCandidates(const char* program);
 // The first of the folders that holds a data/ folder; "" when none does.
 std::string findDataFolder(const std::vector<std::string>& folders);

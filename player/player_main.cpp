@@ -1,8 +1,6 @@
 // A demo's program: the settings dialog (or the display the command line asks
 // for), then the demo in a window or full screen, until the music's quit signal,
 // Escape, the close button, Ctrl-C or SIGTERM.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +8,9 @@
 
 #include "context/message_box_toolkit.h"
 #include "context/platform.h"
+#include "core/console.h"
 #include "core/error.h"
+#include "core/file_system.h"
 #include "core/interrupt.h"
 #include "music/music.h"
 #include "player/capture.h"
@@ -25,7 +25,7 @@
 namespace {
 bool writeStats(const char* program, const std::string& path, const OvFrameStats& stats) {
     std::string text = stats.toJson();
-    FILE* file = std::fopen(path.c_str(), "w");
+    FILE* file = openFile(path, "w");
     bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (file) ok = std::fclose(file) == 0 && ok;
     if (!ok) std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), std::strerror(errno));
@@ -40,6 +40,7 @@ int usageError(const char* program, const std::string& line) {
 }  // namespace
 
 int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     const char* program = demo.program;
     // "<program> --capture ..." is the capture, under its own name.
     if (argc > 1 && std::strcmp(argv[1], "--capture") == 0) {

@@ -1,14 +1,6 @@
 #include "player/watch.h"
 
-#include <sys/stat.h>
-
-namespace {
-long long fileStamp(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return -1;
-    return static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec + info.st_size;
-}
-}  // namespace
+#include "core/file_system.h"
 
 void OvWatch::add(const std::string& path, Kind kind) { files.push_back(File{path, kind, fileStamp(path)}); }
 

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/file_system.h"
+
 class OvWavWriter {
 public:
     bool open(const std::string& path) {
-        file = std::fopen(path.c_str(), "wb");
+        file = openFile(path, "wb");
         if (!file) return false;
         unsigned char header[44] = {};
         return std::fwrite(header, 1, 44, file) == 44;

@@ -3,10 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/error.h"
+#include "core/file_system.h"
 #include "core/holder.h"
 
 namespace {
@@ -42,7 +41,7 @@ OvRootStorage::~OvRootStorage() {
 }
 
 bool OvRootStorage::createFolder(const char* path) {
-    if (mkdir(path, 0777) != 0) {
+    if (!makeFolder(path)) {
         getError()->log(kModule, "Unable to create folder '%s'.", path);
         return false;
     }
@@ -50,7 +49,7 @@ bool OvRootStorage::createFolder(const char* path) {
 }
 
 bool OvRootStorage::destroyFolder(const char* path) {
-    if (rmdir(path) != 0) {
+    if (!removeFolder(path)) {
         getError()->log(kModule, "Unable to destroy folder '%s'.", path);
         return false;
     }
@@ -58,7 +57,7 @@ bool OvRootStorage::destroyFolder(const char* path) {
 }
 
 IOvStream* OvRootStorage::open(const char* path, const char* mode, const char* failure) {
-    FILE* file = std::fopen(path, mode);
+    FILE* file = ::openFile(path, mode);
     if (!file) {
         getError()->log(kModule, failure, path, "\r\n", std::strerror(errno));
         return nullptr;
@@ -100,7 +99,7 @@ bool OvRootStorage::loadFile(const char* path, OvByteBuffer& buffer) {
 }
 
 bool OvRootStorage::destroyFile(const char* path) {
-    if (std::remove(path) != 0) {
+    if (!removeFile(path)) {
         getError()->log(kModule, "Unable to destroy file '%s'.%s%s", path, "\r\n", std::strerror(errno));
         return false;
     }

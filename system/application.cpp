@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "core/error.h"
+#include "core/random.h"
 #include "core/timer.h"
 #include "display/display.h"
 #include "storage/storage.h"
@@ -37,7 +38,7 @@ bool OvApplication::update(float) { return true; }
 bool OvApplication::render(IOvCanvas*) { return true; }
 
 bool startUp(int, char**) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    seedRandomNumbers(static_cast<unsigned>(std::time(nullptr)));
     if (!createError()) return false;
     if (!createStorage("data.zip") && !createStorage(nullptr)) {
         getError()->report("Setup", "Unable to create storage object.");

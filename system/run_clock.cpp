@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/random.h"
 #include "music/music.h"
 #include "system/system.h"
 
@@ -60,4 +61,4 @@ void OvRunClock::continueInRealTime() {
     fixed = false;
 }
 
-void OvRunClock::seedRandom() const { std::srand(randomSeed); }
+void OvRunClock::seedRandom() const { seedRandomNumbers(randomSeed); }

@@ -59,7 +59,7 @@ public:
 
     unsigned seed() const { return randomSeed; }
     void useFixedSeed() { randomSeed = kFixedSeed; }
-    // Starts the C library's random numbers from the run's seed.
+    // Starts the system's random numbers (core/random.h) from the run's seed.
     void seedRandom() const;
 
 private:

@@ -1,7 +1,7 @@
 // The UTF-8 <-> UTF-16 conversions of the Win32 toolkit layer.
 #include <gtest/gtest.h>
 
-#include "context/text_win32.h"
+#include "core/text_win32.h"
 
 namespace {
 struct Case {

@@ -4,8 +4,10 @@
 
 #include <cstdio>
 
+#include "core/file_system.h"
+
 bool writePngFile(const std::string& path, const PngImage& image) {
-    FILE* file = std::fopen(path.c_str(), "wb");
+    FILE* file = openFile(path, "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);

@@ -5,40 +5,12 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
-#include <GL/glext.h>
 
+#include "context/offscreen_framebuffer.h"
 #include "context/platform.h"
 
 namespace {
-struct FramebufferCalls {
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-
-    bool load() {
-        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(eglGetProcAddress("glGenFramebuffers"));
-        deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(eglGetProcAddress("glDeleteFramebuffers"));
-        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(eglGetProcAddress("glBindFramebuffer"));
-        genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(eglGetProcAddress("glGenRenderbuffers"));
-        deleteRenderbuffers =
-            reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(eglGetProcAddress("glDeleteRenderbuffers"));
-        bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(eglGetProcAddress("glBindRenderbuffer"));
-        renderbufferStorage =
-            reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(eglGetProcAddress("glRenderbufferStorage"));
-        framebufferRenderbuffer =
-            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(eglGetProcAddress("glFramebufferRenderbuffer"));
-        checkFramebufferStatus =
-            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(eglGetProcAddress("glCheckFramebufferStatus"));
-        return genFramebuffers && deleteFramebuffers && bindFramebuffer && genRenderbuffers && deleteRenderbuffers &&
-               bindRenderbuffer && renderbufferStorage && framebufferRenderbuffer && checkFramebufferStatus;
-    }
-};
+void* loadCall(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
 // The EGL display is opened once per process and kept; contexts come and go.
 EGLDisplay surfacelessDisplay() {
@@ -83,32 +55,14 @@ public:
                                      EGL_NONE};
         context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
         if (context == EGL_NO_CONTEXT) return false;
-        if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) || !calls.load()) return false;
-        // The back buffer: colour RGBA8 and a depth (and stencil) buffer.
-        calls.genFramebuffers(1, &framebuffer);
-        calls.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        calls.genRenderbuffers(2, renderbuffers);
-        calls.bindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-        calls.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        calls.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-        calls.bindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-        bool stencil = stencilBits != 0;
-        calls.renderbufferStorage(GL_RENDERBUFFER, stencil ? GL_DEPTH24_STENCIL8 : GL_DEPTH_COMPONENT24, width,
-                                  height);
-        calls.framebufferRenderbuffer(GL_FRAMEBUFFER, stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-                                      GL_RENDERBUFFER, renderbuffers[1]);
-        bool complete = calls.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glViewport(0, 0, width, height);
-        // Creating the framebuffer must leave no error behind for the frame's check.
-        while (glGetError() != GL_NO_ERROR) {
-        }
-        return complete;
+        if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) return false;
+        return framebuffer.create(loadCall, width, height, stencilBits != 0);
     }
 
     bool makeCurrent() override {
         if (context == EGL_NO_CONTEXT) return false;
         if (!eglMakeCurrent(surfacelessDisplay(), EGL_NO_SURFACE, EGL_NO_SURFACE, context)) return false;
-        calls.bindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        framebuffer.bind();
         return true;
     }
 
@@ -121,23 +75,16 @@ public:
     void destroy() override {
         if (context == EGL_NO_CONTEXT) return;
         EGLDisplay display = surfacelessDisplay();
-        if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-            calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
-            if (framebuffer) calls.deleteFramebuffers(1, &framebuffer);
-            calls.deleteRenderbuffers(2, renderbuffers);
-        }
+        if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) framebuffer.destroy();
+        framebuffer.abandon();
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display, context);
         context = EGL_NO_CONTEXT;
-        framebuffer = 0;
-        renderbuffers[0] = renderbuffers[1] = 0;
     }
 
 private:
     EGLContext context = EGL_NO_CONTEXT;
-    FramebufferCalls calls;
-    GLuint framebuffer = 0;
-    GLuint renderbuffers[2] = {0, 0};
+    OvOffscreenFramebuffer framebuffer;
     int width = 0;
     int height = 0;
     unsigned depthBits = 0;

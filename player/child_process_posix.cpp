@@ -1,5 +1,5 @@
-// ChildProcess: a program started with posix_spawn from an argument vector, fed
-// through a pipe, waited for with an eye on Ctrl-C.
+// ChildProcess on POSIX systems: a program started with posix_spawn from an
+// argument vector, fed through a pipe, waited for with an eye on Ctrl-C.
 #include "player/child_process.h"
 
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "core/interrupt.h"
@@ -32,6 +33,10 @@ std::string findProgram(const std::string& program) {
         begin = end + 1;
     }
 }
+
+std::string howToInstall(const std::string& program) { return "Debian package " + program; }
+
+void ignoreBrokenPipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 ChildProcess::~ChildProcess() { kill(); }
 
@@ -70,19 +75,19 @@ bool ChildProcess::start(const std::string& path, const std::vector<std::string>
         errno = error;
         return false;
     }
-    pid = child;
-    input = feedInput ? pipeEnds[1] : -1;
+    process = child;
+    input = feedInput ? pipeEnds[1] : kNone;
     return true;
 }
 
 bool ChildProcess::write(const void* bytes, size_t size) {
     const char* p = static_cast<const char*>(bytes);
     while (size > 0) {
-        if (input < 0) {
+        if (input == kNone) {
             errno = EPIPE;
             return false;
         }
-        ssize_t n = ::write(input, p, size);
+        ssize_t n = ::write(static_cast<int>(input), p, size);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -94,22 +99,23 @@ bool ChildProcess::write(const void* bytes, size_t size) {
 }
 
 void ChildProcess::closeInput() {
-    if (input >= 0) close(input);
-    input = -1;
+    if (input != kNone) close(static_cast<int>(input));
+    input = kNone;
 }
 
 bool ChildProcess::finish() {
     closeInput();
-    if (pid <= 0) return false;
+    if (process == kNone) return false;
+    pid_t pid = static_cast<pid_t>(process);
     for (;;) {
         int status = 0;
         pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended == pid) {
-            pid = -1;
+            process = kNone;
             return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
         if (ended < 0 && errno != EINTR) {
-            pid = -1;
+            process = kNone;
             return false;
         }
         if (isInterrupted()) {
@@ -122,9 +128,10 @@ bool ChildProcess::finish() {
 
 void ChildProcess::kill() {
     closeInput();
-    if (pid <= 0) return;
+    if (process == kNone) return;
+    pid_t pid = static_cast<pid_t>(process);
     ::kill(pid, SIGKILL);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    pid = -1;
+    process = kNone;
 }

@@ -1,0 +1,309 @@
+#!/usr/bin/env bash
+# The Windows programs under Wine, as a user runs them from an unzipped folder:
+#   bash tests/support/with-x.sh bash tests/windows/programs_test.sh BUILD_DIR DATA_DIR
+# BUILD_DIR holds saltglass.exe and saltglass-capture.exe (the Windows build);
+# DATA_DIR is the data a Linux build generated (<linux build>/data), whose
+# saltglass-capture (<linux build>/saltglass-capture, or $LINUX_CAPTURE) draws the
+# reference frames. Needs an X display with a window manager (with-x.sh gives a
+# private Xvfb with openbox). Skips (77) without wine or the cross compilers.
+# Prints one line per failed check and the figures; exits 1 when a check failed.
+set -uo pipefail
+if [ $# -ne 2 ]; then
+  echo "usage: $0 BUILD_DIR DATA_DIR" >&2
+  exit 2
+fi
+build=$(realpath "$1")
+data=$(realpath "$2")
+linux_capture=${LINUX_CAPTURE:-$(dirname "$data")/saltglass-capture}
+
+for tool in wine wineboot wineserver winepath x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-objdump xdotool xdpyinfo import compare identify; do
+  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "programs_test: no X display (run it through tests/support/with-x.sh)" >&2; exit 2; }
+for file in "$build/saltglass.exe" "$build/saltglass-capture.exe" "$data/music.xm" "$linux_capture"; do
+  [ -e "$file" ] || { echo "programs_test: $file is missing" >&2; exit 2; }
+done
+
+work=$(mktemp -d)
+# A private Wine: its own prefix and HOME, its noise off, no Mono or Gecko asked for.
+export HOME=$work/home WINEPREFIX=$work/home/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$HOME"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+cleanup() {
+  wineserver -k 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; echo "FAIL: wineboot"; exit 1; }
+# Keeps the server (and so the prefix's start-up) between the runs below; it
+# must not hold this script's output open.
+wineserver -p </dev/null >/dev/null 2>&1
+
+# Looks for a window by its Win32 class, which X does not show.
+x86_64-w64-mingw32-gcc-posix -O2 -o "$work/find-window.exe" "$(dirname "$0")/find_window.c" \
+  || { echo "FAIL: find_window.c does not build"; exit 1; }
+
+# The folder a user unzips: both programs and data/ beside them.
+app=$work/saltglass
+mkdir -p "$app"
+cp "$build/saltglass.exe" "$build/saltglass-capture.exe" "$app/"
+cp -r "$data" "$app/data"
+rm -f "$app/data/.generated"
+
+# What the C run time prints, without its CRs.
+text() { tr -d '\r' <"$1"; }
+# The id of the shown window with exactly this title, waiting up to 30 s; empty if none.
+window() {
+  local id
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1)
+    if [ -n "$id" ]; then sleep 0.5; echo "$id"; return; fi
+    sleep 0.2
+  done
+}
+# The exit status of $pid, waiting up to $1 s (killed and 124 after that).
+finish() {
+  for _ in $(seq $(($1 * 5))); do
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
+    sleep 0.2
+  done
+  kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+  return 124
+}
+# "(r,g,b)" of one pixel of a window or an image file.
+pixel() {
+  if [[ $1 == [0-9]* ]]; then import -window "$1" -depth 8 -crop "1x1+$2+$3" txt:- 2>/dev/null
+  else convert "$1" -depth 8 -crop "1x1+$2+$3" txt:- 2>/dev/null; fi | grep -o '([0-9,]*)' | head -n1
+}
+since() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; }
+log_files() { find "$WINEPREFIX/drive_c/users" -name 'olv[0-9]*' 2>/dev/null; }
+
+# --- The libraries: only Windows' own DLLs, each one the prefix has -----------
+for exe in saltglass.exe saltglass-capture.exe; do
+  for dll in $(x86_64-w64-mingw32-objdump -p "$app/$exe" | awk '/DLL Name:/ { print $3 }'); do
+    [ -n "$(find "$WINEPREFIX/drive_c/windows/system32" -maxdepth 1 -iname "$dll" -print -quit)" ] \
+      || fail "$exe imports $dll, which Windows does not have"
+  done
+done
+
+# --- The command line ---------------------------------------------------------
+# Each case: program, arguments, status, the first line and where it goes.
+cases=(
+  "saltglass.exe|--help|0|stdout|usage: saltglass [--window WxH | --fullscreen [WxH]] [--from S] [--mute] [--stats FILE] [--dev]"
+  "saltglass.exe|--version|0|stdout|saltglass 0.1 (Olvaren demo engine)"
+  "saltglass.exe|--window 12|2|stderr|saltglass: --window 12: the size must be WxH, at least 320x240"
+  "saltglass-capture.exe|--help|0|stdout|usage: saltglass-capture [--size WxH] [--fps N] [--frames DIR] [--audio FILE.wav] [--video FILE.mp4]"
+  "saltglass-capture.exe|--fps 0|2|stderr|saltglass-capture: --fps 0: the rate must be 1 to 240"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r exe arguments status stream expected <<<"$entry"
+  # shellcheck disable=SC2086
+  (cd "$work" && wine "$app/$exe" $arguments >"$work/out" 2>"$work/err")
+  got=$?
+  other=$([ "$stream" = stdout ] && echo err || echo out)
+  line=$(text "$work/${stream#std}" | head -n1)
+  [ "$got" -eq "$status" ] || fail "$exe $arguments: status $got, expected $status"
+  [ "$line" = "$expected" ] || fail "$exe $arguments: '$line', expected '$expected' on $stream"
+  [ "$stream" = stderr ] || [ ! -s "$work/$other" ] || fail "$exe $arguments: wrote to standard error: $(text "$work/$other")"
+done
+
+# Without data/ here or beside it, the program says where it looked.
+mkdir -p "$work/bare"
+cp "$app/saltglass-capture.exe" "$work/bare/"
+(cd "$work/bare" && wine ./saltglass-capture.exe --size 320x180 --to 1 --frames f >"$work/out" 2>"$work/err")
+got=$?
+line=$(text "$work/err" | head -n1)
+[ "$got" -ne 0 ] && [[ $line == "saltglass-capture: cannot find the demo's data folder 'data'; looked in "*bare* ]] \
+  || fail "no data: status $got, '$line'"
+
+# --- The demo as it starts with no arguments -------------------------------------
+# The settings dialog: Return takes the desktop's mode full screen; the question
+# about the software renderer: Return answers Yes.
+(cd "$app" && exec wine ./saltglass.exe >"$work/player.out" 2>"$work/player.err") &
+pid=$!
+dialog=$(window "Olvaren Display Settings")
+if [ -z "$dialog" ]; then
+  fail "player: no settings dialog: $(text "$work/player.err")"
+else
+  xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
+  question=$(window Olvaren)
+  [ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
+  demo=$(window "Saltglass - Olvaren")
+  if [ -z "$demo" ]; then
+    fail "player: no demo after the dialog: $(text "$work/player.err")"
+  else
+    screen=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { print $2 }')
+    size=$(xdotool getwindowgeometry "$demo" 2>/dev/null | awk '/Geometry:/ { print $2 }')
+    [ "$size" = "$screen" ] || fail "player: full screen is $size on a $screen screen"
+    # The demo opens on a plain background; its first figures come within seconds.
+    colours=0
+    for _ in $(seq 30); do
+      import -window "$demo" "$work/full-screen.png" 2>/dev/null
+      colours=$(convert "$work/full-screen.png" -scale 160x90 -format %k info: 2>/dev/null)
+      [ "${colours:-0}" -gt 2 ] && break
+      sleep 0.5
+    done
+    [ "${colours:-0}" -gt 2 ] || fail "player: full screen shows ${colours:-no} colours, not a picture"
+    xdotool windowactivate --sync "$demo" key Escape 2>/dev/null
+  fi
+fi
+finish 20
+status=$?
+[ $status -eq 0 ] || fail "player: the run from the dialog ended with status $status: $(text "$work/player.err")"
+
+# --- The demo in a window, from 150 s ------------------------------------------
+# The Linux capture's frame at that second gives the background's colour.
+(cd "$(dirname "$linux_capture")" &&
+  "$linux_capture" --size 640x360 --from 150 --to 150.01 --frames "$work/linux-150" >"$work/linux.err" 2>&1)
+expected=$(pixel "$work/linux-150/frame00000.png" 8 8)
+[ -n "$expected" ] || fail "the Linux capture drew no frame at 150 s: $(cat "$work/linux.err")"
+
+(cd "$app" && exec wine ./saltglass.exe --window 640x360 --from 150 --mute >"$work/player.out" 2>"$work/player.err") &
+pid=$!
+# llvmpipe draws on the processor: the question about it, answered Yes with Return.
+question=$(window Olvaren)
+if [ -z "$question" ]; then
+  fail "player: no question about the software renderer"
+else
+  xdotool windowactivate --sync "$question" key Return 2>/dev/null
+fi
+demo=$(window "Saltglass - Olvaren")
+if [ -z "$demo" ]; then
+  fail "player: no window 'Saltglass - Olvaren': $(text "$work/player.err")"
+else
+  size=$(xdotool getwindowgeometry "$demo" 2>/dev/null | awk '/Geometry:/ { print $2 }')
+  [ "$size" = 640x360 ] || fail "player: the window is $size, expected 640x360"
+  wine "$work/find-window.exe" "Olvaren OpenGL Context Window" "Saltglass - Olvaren" >/dev/null 2>&1 \
+    || fail "player: no window of the class 'Olvaren OpenGL Context Window'"
+  seen=""
+  for _ in $(seq 50); do
+    seen=$(pixel "$demo" 8 8)
+    [ "$seen" = "$expected" ] && break
+    sleep 0.1
+  done
+  [ "$seen" = "$expected" ] || fail "player: the background at 150 s is $seen, the Linux capture's $expected"
+  echo "player: the background at 150 s is $seen, as the Linux capture draws it"
+  import -window "$demo" "$work/player.png" 2>/dev/null
+  colours=$(convert "$work/player.png" -format %k info: 2>/dev/null)
+  [ "${colours:-0}" -gt 2 ] || fail "player: the window shows ${colours:-no} colours, not the scene"
+  sleep 2
+  xdotool windowactivate --sync "$demo" key Escape 2>/dev/null
+fi
+finish 20
+status=$?
+[ $status -eq 0 ] || fail "player: Escape ended it with status $status: $(text "$work/player.err")"
+[ -z "$(log_files)" ] || fail "player: a run that ended well left a log: $(log_files)"
+
+# Ctrl-C in the console ends the run as Escape does (Wine turns SIGINT into it).
+(cd "$app" && exec wine ./saltglass.exe --window 320x240 --mute >"$work/player.out" 2>"$work/player.err") &
+pid=$!
+question=$(window Olvaren)
+[ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
+demo=$(window "Saltglass - Olvaren")
+[ -n "$demo" ] || fail "player (Ctrl-C): no window"
+sleep 1
+kill -INT $pid
+finish 20
+status=$?
+[ $status -eq 0 ] || fail "player: Ctrl-C ended it with status $status: $(text "$work/player.err")"
+
+# --- The capture ----------------------------------------------------------------
+# From a folder without data/: the program finds the data beside itself. Frames
+# go to a folder named relative to the current one, in letters no ANSI code
+# page holds all of.
+span=(--size 320x180 --from 150 --to 150.5)
+windows_frames="frames-é-ß-日本"
+start=$(date +%s.%N)
+(cd "$work" && wine "$app/saltglass-capture.exe" "${span[@]}" --frames "$windows_frames" >"$work/out" 2>"$work/err")
+status=$?
+windows_seconds=$(since "$start")
+[ $status -eq 0 ] || fail "capture: status $status: $(text "$work/err")"
+start=$(date +%s.%N)
+(cd "$(dirname "$linux_capture")" && "$linux_capture" "${span[@]}" --frames "$work/linux-frames" >"$work/linux.err" 2>&1)
+linux_seconds=$(since "$start")
+frames=$(find "$work/linux-frames" -name '*.png' | wc -l)
+[ "$(find "$work/$windows_frames" -name '*.png' 2>/dev/null | wc -l)" -eq "$frames" ] && [ "$frames" -gt 0 ] \
+  || fail "capture: $(find "$work/$windows_frames" -name '*.png' 2>/dev/null | wc -l) frames, the Linux capture $frames"
+worst_ae=0 worst_psnr=inf
+for linux in "$work"/linux-frames/*.png; do
+  windows=$work/$windows_frames/$(basename "$linux")
+  [ -f "$windows" ] || continue
+  a=$(identify -format %wx%h "$linux") b=$(identify -format %wx%h "$windows")
+  [ "$a" = "$b" ] || fail "capture: $(basename "$linux") is $b, the Linux one $a"
+  ae=$(compare -metric AE "$linux" "$windows" null: 2>&1)
+  psnr=$(compare -metric PSNR "$linux" "$windows" null: 2>&1)
+  [ "${ae%.*}" -gt "$worst_ae" ] 2>/dev/null && worst_ae=${ae%.*}
+  if [ "$psnr" != inf ] && { [ "$worst_psnr" = inf ] || awk -v p="$psnr" -v w="$worst_psnr" 'BEGIN { exit !(p < w) }'; }; then
+    worst_psnr=$psnr
+  fi
+done
+echo "capture: $frames frames of 320x180; at most $worst_ae pixels differ from the Linux capture's, PSNR at least $worst_psnr dB"
+# The same GL (Mesa's llvmpipe) draws both: anything below 40 dB is another picture.
+[ "$worst_psnr" = inf ] || awk -v p="$worst_psnr" 'BEGIN { exit !(p >= 40) }' \
+  || fail "capture: the frames differ from the Linux capture's (PSNR $worst_psnr dB)"
+awk -v f="$frames" -v w="$windows_seconds" -v l="$linux_seconds" \
+  'BEGIN { printf "capture: %.1f s under Wine, %.1f s on Linux for %d frames (start-up included)\n", w, l, f }'
+
+# --video: ffmpeg.exe from the PATH (a stand-in that records what it was given)
+# gets the raw frames on its input, then muxes them with the sound into the
+# file named, each argument whole, however it is spelled.
+mkdir -p "$work/bin"
+x86_64-w64-mingw32-gcc-posix -O2 -o "$work/bin/ffmpeg.exe" "$(dirname "$0")/ffmpeg_standin.c" \
+  || { echo "FAIL: ffmpeg_standin.c does not build"; exit 1; }
+video="clip with spaces é.mp4"
+(cd "$work" && WINEPATH=$(winepath -w "$work/bin") FFMPEG_STANDIN_LOG=$(winepath -w "$work/ffmpeg.log") \
+  wine "$app/saltglass-capture.exe" --size 160x120 --fps 10 --to 1 --video "$video" >"$work/out" 2>"$work/err")
+status=$?
+[ $status -eq 0 ] || fail "capture --video: status $status: $(text "$work/err")"
+[ -f "$work/$video" ] || fail "capture --video: no '$video'"
+# Two runs: the encoder, fed 10 frames of 160x120 RGB, and the mux, fed nothing.
+runs=$(awk 'BEGIN { RS = "" } { n++ } END { print n + 0 }' "$work/ffmpeg.log" 2>/dev/null)
+encoder=$(awk 'BEGIN { RS = "" } NR == 1' "$work/ffmpeg.log" 2>/dev/null)
+mux=$(awk 'BEGIN { RS = "" } NR == 2' "$work/ffmpeg.log" 2>/dev/null)
+[ "$runs" = 2 ] || fail "capture --video: ffmpeg ran ${runs:-0} times, expected 2"
+grep -qx 'stdin 576000' <<<"$encoder" || fail "capture --video: the encoder read $(grep stdin <<<"$encoder")"
+grep -qx -- '-s' <<<"$encoder" && grep -qx '160x120' <<<"$encoder" || fail "capture --video: the encoder's arguments: $encoder"
+last=$(grep -v '^stdin ' <<<"$mux" | tail -n1)
+[[ $last == ?:/*"/$video" ]] || fail "capture --video: the mux wrote '$last', expected the absolute path of '$video'"
+echo "capture --video: ffmpeg.exe from the PATH ran $runs times, the encoder read $(grep -o '[0-9]*$' <<<"$(grep '^stdin' <<<"$encoder")") bytes, the mux wrote $last"
+leftovers=$(find "$WINEPREFIX/drive_c/users" -name 'saltglass-capture-*' 2>/dev/null)
+[ -z "$leftovers" ] || fail "capture --video: temporary files left: $leftovers"
+
+# Ctrl-C stops the capture and takes away what it wrote: status 130.
+(cd "$work" && exec wine "$app/saltglass-capture.exe" --size 320x180 --frames stopped-frames >"$work/out" 2>"$work/err") &
+pid=$!
+for _ in $(seq 100); do [ -n "$(find "$work/stopped-frames" -name '*.png' 2>/dev/null)" ] && break; sleep 0.2; done
+kill -INT $pid
+finish 20
+status=$?
+[ $status -eq 130 ] || fail "capture: Ctrl-C gave status $status: $(text "$work/err")"
+[ ! -e "$work/stopped-frames" ] || fail "capture: Ctrl-C left $(find "$work/stopped-frames" | wc -l) files behind"
+line=$(text "$work/err" | tail -n1)
+[ "$line" = "saltglass-capture: stopped by SIGINT; removed what this run had written" ] || fail "capture: Ctrl-C said '$line'"
+
+# A damaged image: the run fails, and its log, in the user's temporary folder,
+# says why.
+mkdir -p "$work/damaged"
+cp "$app/saltglass-capture.exe" "$work/damaged/"
+cp -r "$app/data" "$work/damaged/data"
+head -c 100 "$app/data/blob0.png" >"$work/damaged/data/blob0.png"
+(cd "$work/damaged" && wine ./saltglass-capture.exe --size 160x120 --to 0.5 --frames f >"$work/out" 2>"$work/err")
+status=$?
+logged=$(text "$work/err" | sed -n 's/^saltglass-capture: the run failed; see the log //p')
+log=$(log_files | head -n1)
+temp=$(wine cmd /c echo %TEMP% 2>/dev/null | tr -d '\r' | tr '\\' /)
+if [ $status -eq 0 ] || [ -z "$logged" ] || [ -z "$log" ]; then
+  fail "damaged data: status $status, no log named or made: $(text "$work/err")"
+else
+  [ "${logged%/*}" = "$temp" ] || fail "damaged data: the log is in ${logged%/*}, not %TEMP% ($temp)"
+  head -n1 "$log" | grep -q '^Module: ' || fail "damaged data: the log holds '$(head -c 200 "$log")'"
+  echo "damaged data: status $status, the log $logged says: $(tr -d '\r' <"$log" | tr '\n' ' ' | cut -c1-120)"
+fi
+
+if [ $failures -eq 0 ]; then
+  echo "windows programs: all passed"
+else
+  exit 1
+fi
