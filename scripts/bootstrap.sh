@@ -17,7 +17,7 @@ packages=(
   xvfb openbox xdotool wmctrl x11-utils imagemagick xserver-xorg-video-dummy xserver-xorg-core
   pulseaudio pulseaudio-utils sox ffmpeg bc
   pipewire pipewire-bin pipewire-pulse wireplumber dbus-daemon
-  dpkg-dev lintian python3
+  dpkg-dev lintian python3 zip unzip
   libcairo2-dev libpango1.0-dev fonts-dejavu-core nlohmann-json3-dev
 )
 

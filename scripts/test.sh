@@ -2,8 +2,9 @@
 # Sets up and builds everything, then runs every test: in the normal build
 # (build/, with a short capture under valgrind), again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, leak checking on
-# (build-asan/), and the music's threads under ThreadSanitizer (build-tsan/).
-# Ends with CTest's summary.
+# (build-asan/), and the music's threads under ThreadSanitizer (build-tsan/);
+# then makes both release packages (dist/) and runs the Windows zip's programs,
+# unzipped, under Wine, with the Windows toolchain's own checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -18,7 +19,17 @@ BUILD_DIR=build-asan bash scripts/build.sh -DOLVAREN_SANITIZE=ON "$@"
 # Every test and every program they start: the system libraries' process-long
 # caches are not leaks; and llvmpipe draws on the calling thread, since the leak
 # checker's stop-the-world crashes on Mesa's rasterizer threads now and then.
-export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
-export LP_NUM_THREADS=0
-cd build-asan
-ctest --output-on-failure -j"$jobs" --timeout 900
+(
+  export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+  export LP_NUM_THREADS=0
+  cd build-asan && ctest --output-on-failure -j"$jobs" --timeout 900
+)
+echo "== both release packages; the Windows zip's programs under Wine =="
+bash scripts/package.sh
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+unzip -q dist/saltglass-*-windows-x86_64.zip -d "$unpacked"
+folder=$(echo "$unpacked"/saltglass-*)
+LINUX_CAPTURE=$PWD/build/saltglass-capture bash tests/support/with-x.sh \
+  bash tests/windows/programs_test.sh "$folder" "$folder/data"
+bash tests/windows/run.sh
