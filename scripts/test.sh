@@ -3,8 +3,9 @@
 # (build/, with a short capture under valgrind), again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, leak checking on
 # (build-asan/), and the music's threads under ThreadSanitizer (build-tsan/);
-# then makes both release packages (dist/) and runs the Windows zip's programs,
-# unzipped, under Wine, with the Windows toolchain's own checks.
+# then makes both release packages (dist/), runs the Windows zip's programs,
+# unzipped, under Wine, replays the fuzz corpora through the Windows loaders and
+# runs the Windows toolchain's own checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
@@ -32,4 +33,6 @@ unzip -q dist/saltglass-*-windows-x86_64.zip -d "$unpacked"
 folder=$(echo "$unpacked"/saltglass-*)
 LINUX_CAPTURE=$PWD/build/saltglass-capture bash tests/support/with-x.sh \
   bash tests/windows/programs_test.sh "$folder" "$folder/data"
+# The fuzz corpora through the Windows loaders (a Wine prefix of their own).
+(cd build-windows && WINEPREFIX="$unpacked/wine" bash ../tests/support/with-x.sh ctest -j1 --output-on-failure)
 bash tests/windows/run.sh
