@@ -16,7 +16,7 @@ build=$(realpath "$1")
 data=$(realpath "$2")
 linux_capture=${LINUX_CAPTURE:-$(dirname "$data")/saltglass-capture}
 
-for tool in wine wineboot wineserver winepath x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-objdump xdotool xdpyinfo import compare identify; do
+for tool in wine wineboot wineserver winepath x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-objdump xdotool xdpyinfo import compare identify sox; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "programs_test: no X display (run it through tests/support/with-x.sh)" >&2; exit 2; }
@@ -208,6 +208,36 @@ kill -INT $pid
 finish 20
 status=$?
 [ $status -eq 0 ] || fail "player: Ctrl-C ended it with status $status: $(text "$work/player.err")"
+
+# --- The sound ------------------------------------------------------------------
+# The music through Wine's ALSA driver, whose default device is ALSA's file plugin
+# (this machine has no sound card): what reaches the file is music, not silence.
+cat >"$HOME/.asoundrc" <<ALSA
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$work/sound.raw"
+  format "raw"
+}
+ALSA
+wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
+(cd "$app" && exec wine ./saltglass.exe --window 320x240 --from 20 >"$work/player.out" 2>"$work/player.err") &
+pid=$!
+question=$(window Olvaren)
+[ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
+demo=$(window "Saltglass - Olvaren")
+[ -n "$demo" ] || fail "player (sound): no window: $(text "$work/player.err")"
+sleep 5
+[ -n "$demo" ] && xdotool windowactivate --sync "$demo" key Escape 2>/dev/null
+finish 20
+status=$?
+[ $status -eq 0 ] || fail "player (sound): Escape ended it with status $status: $(text "$work/player.err")"
+# The file holds the device's own format; as 16-bit words, music is far from zero.
+rms=$(sox -t raw -r 48000 -e signed -b 16 -c 2 "$work/sound.raw" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+echo "sound: $(stat -c %s "$work/sound.raw" 2>/dev/null || echo 0) bytes through ALSA's file plugin, RMS ${rms:-none} (read as 16-bit words)"
+awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.01)}' || fail "sound: the file plugin heard silence (RMS ${rms:-none})"
+rm -f "$HOME/.asoundrc"
+wine reg delete 'HKCU\Software\Wine\Drivers' /v Audio /f >/dev/null 2>&1
 
 # --- The capture ----------------------------------------------------------------
 # From a folder without data/: the program finds the data beside itself. Frames
