@@ -2,16 +2,42 @@
 # display number to $dir/display: runs "$@" there under openbox, then stops the
 # window manager and the server ($server) by process id and exits with the
 # command's status.
+#
+# The window manager is kept running: should openbox end while the command runs
+# (it is one process among the many a parallel test run starts), it is started
+# again, and each end is noted in its log, which is printed when the command
+# failed, with the windows the server had.
 run_in_session() {
   export DISPLAY=":$(head -n1 "$dir/display")"
   export NO_AT_BRIDGE=1
-  openbox >"$dir/openbox.log" 2>&1 &
+  (
+    trap 'kill $child 2>/dev/null; exit 0' TERM
+    while :; do
+      openbox >>"$dir/openbox.log" 2>&1 &
+      child=$!
+      wait $child
+      echo "with-x: openbox ended with status $? at $(date +%T.%N)" >>"$dir/openbox.log"
+      sleep 0.2
+    done
+  ) &
   local wm=$!
-  for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+  local ready=""
+  for _ in $(seq 150); do wmctrl -m >/dev/null 2>&1 && { ready=1; break; }; sleep 0.1; done
+  if [ -z "$ready" ]; then
+    echo "with-x: no window manager on $DISPLAY after 15 s" >&2
+    cat "$dir/openbox.log" >&2
+  fi
   "$@"
   local status=$?
-  kill $wm "$server" 2>/dev/null
-  wait $wm "$server" 2>/dev/null
+  if [ $status -ne 0 ]; then
+    echo "with-x: on $DISPLAY the command ended with $status; the window manager's log:" >&2
+    cat "$dir/openbox.log" >&2
+    xwininfo -root -tree 2>&1 | grep -v "has no name" | head -30 >&2
+  fi
+  kill $wm 2>/dev/null
+  wait $wm 2>/dev/null
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
   rm -rf "$dir"
   exit $status
 }
