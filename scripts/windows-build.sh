@@ -12,6 +12,6 @@ deps=$(bash scripts/windows-deps.sh)
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^OV_WINDOWS_DEPS:[A-Z]*=$deps\$" "$build/CMakeCache.txt"; then
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+cmake --no-warn-unused-cli -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
   -DOV_WINDOWS_DEPS="$deps" -DOV_DATA_DIR="$PWD/build/data" >/dev/null
 cmake --build "$build" -j"$(nproc)"
