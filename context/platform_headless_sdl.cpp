@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 
 #include "context/desktop.h"
+#include "context/headless_modes.h"
 #include "context/offscreen_framebuffer.h"
 #include "context/platform.h"
 
@@ -90,13 +91,7 @@ private:
 
 class HiddenPlatform : public IOvPlatform {
 public:
-    bool getScreenMode(int index, OvPlatformMode& mode) override {
-        static const OvPlatformMode modes[] = {{640, 480, 32}, {800, 600, 32},   {1024, 768, 32},
-                                               {1280, 720, 32}, {1280, 1024, 32}, {1920, 1080, 32}};
-        if (index < 0 || index >= static_cast<int>(sizeof modes / sizeof modes[0])) return false;
-        mode = modes[index];
-        return true;
-    }
+    bool getScreenMode(int index, OvPlatformMode& mode) override { return headlessScreenMode(index, mode); }
     IOvPlatformWindow* createWindow() override { return new HiddenWindow(); }
     bool isHeadless() override { return true; }
 };
