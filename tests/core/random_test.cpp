@@ -7,6 +7,9 @@
 // The system's numbers are the C library's rand() here (glibc), so the Linux
 // demo draws as it always did, and Windows draws the same.
 TEST(RandomNumbers, FollowTheCLibrarysSequenceForEverySeed) {
+#ifndef __GLIBC__
+    GTEST_SKIP() << "this C library's rand() is not glibc's";
+#endif
     for (unsigned seed : {0u, 1u, 2u, 42u, 1734307200u, 2147483647u, 2147483648u, 4294967295u}) {
         std::srand(seed);
         seedRandomNumbers(seed);

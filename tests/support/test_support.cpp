@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <utility>
 #include <fstream>
 #include <sstream>
 
 #include "core/error.h"
+#include "core/file_system.h"
 #include "core/message_box.h"
 
 namespace {
@@ -21,13 +25,26 @@ int recordingBox(const char* caption, const char* text, unsigned style) {
 }
 }  // namespace
 
+// Sets (or, for null, removes) a variable of this process's environment.
+static void setEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");
+#else
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+#endif
+}
+
 TempDir::TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/ovtest.XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    if (!mkdtemp(name.data())) ADD_FAILURE() << "mkdtemp failed";
-    root = name.data();
+    // A new folder of a name nobody else has, in the first temporary folder.
+    std::string base = temporaryFolders().empty() ? std::string("/tmp") : temporaryFolders().front();
+    std::random_device seed;
+    for (int attempt = 0; attempt < 100 && root.empty(); ++attempt) {
+        std::string name = base + "/ovtest." + std::to_string(seed());
+        if (makeFolder(name)) root = name;
+        else if (errno != EEXIST) break;
+    }
+    if (root.empty()) ADD_FAILURE() << "no temporary folder in " << base;
 }
 
 TempDir::~TempDir() {
@@ -54,11 +71,16 @@ ErrorCapture::ErrorCapture() {
     gAnswer = OV_BOX_RESULT_YES;
     setMessageBox(recordingBox);
     destroyError();
-    std::string old = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-    setenv("TMPDIR", dir.path().c_str(), 1);
+    // The log goes into this capture's own folder: the temporary folder is named
+    // by TMPDIR on POSIX, by TMP (then TEMP) on Windows.
+    std::vector<std::pair<std::string, std::string>> old;
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"}) {
+        const char* value = std::getenv(name);
+        old.emplace_back(name, value ? value : "");
+        setEnvironment(name, dir.path().c_str());
+    }
     if (!createError()) ADD_FAILURE() << "createError failed";
-    if (old.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", old.c_str(), 1);
+    for (const auto& [name, value] : old) setEnvironment(name.c_str(), value.empty() ? nullptr : value.c_str());
 }
 
 ErrorCapture::~ErrorCapture() {
