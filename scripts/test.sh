@@ -4,7 +4,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, leak checking on
 # (build-asan/), and the music's threads under ThreadSanitizer (build-tsan/);
 # then makes both release packages (dist/), runs the Windows zip's programs,
-# unzipped, under Wine, replays the fuzz corpora through the Windows loaders and
+# unzipped, under Wine, runs the cross-built unit tests and replays the fuzz
+# corpora through the Windows loaders, and
 # runs the Windows toolchain's own checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,6 +34,7 @@ unzip -q dist/saltglass-*-windows-x86_64.zip -d "$unpacked"
 folder=$(echo "$unpacked"/saltglass-*)
 LINUX_CAPTURE=$PWD/build/saltglass-capture bash tests/support/with-x.sh \
   bash tests/windows/programs_test.sh "$folder" "$folder/data"
-# The fuzz corpora through the Windows loaders (a Wine prefix of their own).
+# The cross-built unit tests and the fuzz corpora through the Windows loaders,
+# under wine (a prefix of their own).
 (cd build-windows && WINEPREFIX="$unpacked/wine" bash ../tests/support/with-x.sh ctest -j1 --output-on-failure)
 bash tests/windows/run.sh
