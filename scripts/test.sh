@@ -3,10 +3,9 @@
 # (build/, with a short capture under valgrind), again in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, leak checking on
 # (build-asan/), and the music's threads under ThreadSanitizer (build-tsan/);
-# then makes both release packages (dist/), runs the Windows zip's programs,
-# unzipped, under Wine, runs the cross-built unit tests and replays the fuzz
-# corpora through the Windows loaders, and
-# runs the Windows toolchain's own checks.
+# then makes both release packages (dist/) and, under Wine, runs the Windows
+# zip's programs (unzipped), the cross-built unit tests, the fuzz corpora through
+# the Windows loaders and the Windows toolchain's own checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
