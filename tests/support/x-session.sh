@@ -29,6 +29,11 @@ run_in_session() {
   fi
   "$@"
   local status=$?
+  # Killing the loop below ends the last openbox; any end before that is news.
+  if grep -q "openbox ended" "$dir/openbox.log" 2>/dev/null; then
+    echo "with-x: the window manager on $DISPLAY ended during the run and was started again:" >&2
+    grep "openbox ended" "$dir/openbox.log" >&2
+  fi
   if [ $status -ne 0 ]; then
     echo "with-x: on $DISPLAY the command ended with $status; the window manager's log:" >&2
     cat "$dir/openbox.log" >&2
