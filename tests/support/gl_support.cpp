@@ -1,6 +1,10 @@
 #include "tests/support/gl_support.h"
 
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
 #include <cstdio>
 #include <vector>
 
@@ -9,6 +13,15 @@
 #include "display/display_create.h"
 #include "storage/storage.h"
 #include "tools/png/png_write.h"
+
+#if defined(__linux__)
+namespace {
+// Mesa's EGL library stays loaded to the very end of the process: unloaded by
+// the GL dispatch library's exit handlers, it would leave its thread-local
+// storage freed where the leak checker's tracer reads it at exit (and crashes).
+const bool gEglKept = dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE) != nullptr;
+}  // namespace
+#endif
 
 void HeadlessDisplayTest::SetUp() {
     setPlatform(getHeadlessPlatform());
