@@ -91,8 +91,15 @@ half_configured() {
 
 full_session() {
   echo "== a full PipeWire session: the music reaches the sink, nothing is said"
-  pactl load-module module-null-sink sink_name=demo media.class=Audio/Sink >/dev/null &&
-    pactl set-default-sink demo || { fail "no null sink: $(pactl list short sinks)"; return; }
+  pactl load-module module-null-sink sink_name=demo media.class=Audio/Sink >/dev/null ||
+    { fail "no null sink: $(pactl list short sinks)"; return; }
+  # The session manager takes a moment to offer the default sink's setting
+  # ("Not supported" until then).
+  for _ in $(seq 100); do
+    pactl set-default-sink demo 2>/dev/null && [ "$(pactl get-default-sink)" = demo ] && break
+    sleep 0.1
+  done
+  [ "$(pactl get-default-sink)" = demo ] || { fail "the null sink is not the default: $(pactl list short sinks)"; return; }
   music_reaches_sink
   [ -s $work/player.err ] && fail "the player said: $(cat $work/player.err)"
 }
