@@ -10,7 +10,6 @@ screens=$build/screens
 rm -rf "$screens"
 mkdir -p "$screens"
 home=$(mktemp -d)
-export WINEPREFIX=$home/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -20,9 +19,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wineboot -i >"$home/wineboot.log" 2>&1 || { cat "$home/wineboot.log"; echo "FAIL: wineboot"; exit 1; }
-# Keeps the server (and so the prefix's start-up) between the runs below.
-wineserver -p
+source "$(dirname "$0")/private_wine.sh"
+start_private_wine "$home"
 
 # start NAME EXE ARGS...: runs the program in the background, output in $home/NAME.out.
 start() {

@@ -25,8 +25,8 @@ for file in "$build/saltglass.exe" "$build/saltglass-capture.exe" "$data/music.x
 done
 
 work=$(mktemp -d)
-# A private Wine: its own prefix and HOME, its noise off, no Mono or Gecko asked for.
-export HOME=$work/home WINEPREFIX=$work/home/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A private Wine with a HOME of its own.
+export HOME=$work/home
 mkdir -p "$HOME"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -36,10 +36,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log"; echo "FAIL: wineboot"; exit 1; }
-# Keeps the server (and so the prefix's start-up) between the runs below; it
-# must not hold this script's output open.
-wineserver -p </dev/null >/dev/null 2>&1
+source "$(dirname "$0")/private_wine.sh"
+start_private_wine "$HOME"
 
 # Looks for a window by its Win32 class, which X does not show.
 x86_64-w64-mingw32-gcc-posix -O2 -o "$work/find-window.exe" "$(dirname "$0")/find_window.c" \
