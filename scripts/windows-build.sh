@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build-windows}
 [ -f build/data/music.xm ] || { echo "windows-build: build the Linux programs first (bash scripts/build.sh)" >&2; exit 1; }
 deps=$(bash scripts/windows-deps.sh)
+[ -f "$deps/.complete" ] || { echo "windows-build: scripts/windows-deps.sh gave no finished prefix: '$deps'" >&2; exit 1; }
 # A new prefix (the dependency script changed) leaves the old one's paths in CMake's cache.
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^OV_WINDOWS_DEPS:[A-Z]*=$deps\$" "$build/CMakeCache.txt"; then
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"

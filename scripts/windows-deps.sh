@@ -16,6 +16,11 @@
 # build took in <prefix>/build-times.txt.
 set -euo pipefail
 
+# Standard output carries the prefix and nothing else: callers capture it. Every
+# other line (apt, downloads, builds) goes to standard error.
+exec 3>&1 1>&2
+prefix_out() { echo "$1" >&3; }
+
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 toolchain=$root/cmake/mingw-w64.cmake
@@ -81,7 +86,7 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/olvaren/windows-deps
 key=$(cat "${BASH_SOURCE[0]}" "$toolchain" | sha256sum | cut -c1-16)
 prefix=$cache/$key
 if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
+  prefix_out "$prefix"
   exit 0
 fi
 
@@ -91,7 +96,7 @@ mkdir -p "$downloads"
 exec 9>"$cache/$key.lock"
 flock 9
 if [ -f "$prefix/.complete" ]; then
-  echo "$prefix"
+  prefix_out "$prefix"
   exit 0
 fi
 rm -rf "$prefix"
@@ -242,4 +247,4 @@ licence googletest "$work/src/googletest/LICENSE"
   for entry in "${pins[@]}"; do set -- $entry; echo "  $1 $2"; done
 } >"$prefix/SOURCES.txt"
 touch "$prefix/.complete"
-echo "$prefix"
+prefix_out "$prefix"

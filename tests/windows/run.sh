@@ -6,6 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(realpath -m "${1:-$root/build-windows-smoke}")
 prefix=$(bash "$root/scripts/windows-deps.sh")
+bash "$root/tests/windows/deps_output_test.sh"
 mkdir -p "$build"
 # A new prefix (the script changed) leaves the old one's paths in CMake's cache.
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q "^OV_WINDOWS_DEPS:[A-Z]*=$prefix\$" "$build/CMakeCache.txt"; then
