@@ -1,5 +1,5 @@
-# The engine and the player kit installed as an SDK: headers under
-# include/olvaren/<folder>/, the static libraries, a CMake package
+# The engine and the player kit installed as an SDK: the public headers
+# (cmake/sdk-headers.cmake) under include/olvaren/<folder>/, the static libraries, a CMake package
 # (find_package(Olvaren) gives Olvaren::olvaren) with its version file, and a
 # pkg-config file (olvaren.pc).
 include(GNUInstallDirs)
@@ -8,7 +8,7 @@ include(CMakePackageConfigHelpers)
 # Link order for the pkg-config file: each library before the ones it uses.
 set(OLVAREN_LIBRARIES ov_player ov_pngwrite ov_system ov_engine ov_music ov_display ov_context ov_storage
     ov_resources ov_core)
-set(OLVAREN_HEADER_FOLDERS core storage resources context display music engine system player tools/png)
+include(${CMAKE_SOURCE_DIR}/cmake/sdk-headers.cmake)
 
 set(OLVAREN_PC_LIBS "")
 foreach(library IN LISTS OLVAREN_LIBRARIES)
@@ -24,9 +24,9 @@ install(TARGETS ${OLVAREN_LIBRARIES} olvaren EXPORT OlvarenTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT sdk)
 set(OLVAREN_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Olvaren)
 install(EXPORT OlvarenTargets NAMESPACE Olvaren:: DESTINATION ${OLVAREN_CMAKE_DIR} COMPONENT sdk)
-foreach(folder IN LISTS OLVAREN_HEADER_FOLDERS)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/olvaren/${folder}
-    COMPONENT sdk FILES_MATCHING PATTERN "*.h" PATTERN "*_local.h" EXCLUDE)
+foreach(header IN LISTS OLVAREN_PUBLIC_HEADERS)
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${CMAKE_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/olvaren/${folder} COMPONENT sdk)
 endforeach()
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/OlvarenConfig.cmake.in
   ${CMAKE_BINARY_DIR}/OlvarenConfig.cmake INSTALL_DESTINATION ${OLVAREN_CMAKE_DIR})

@@ -22,11 +22,13 @@ IOvClockSource* setClockSource(IOvClockSource* source) {
 
 void OvTimer::reset() {
     paused = false;
+    started = false;
     value = 0.0;
 }
 
 void OvTimer::start() {
     paused = false;
+    started = true;
     value = readClock();
 }
 

@@ -18,18 +18,21 @@ public:
 // Returns the old one (null for the counter).
 IOvClockSource* setClockSource(IOvClockSource* source);
 
-// A plain record: value is 0.0 when not started; while running, the clock
-// reading at which elapsed time 0 lies; while paused, the elapsed seconds.
-// pause and resume do not check the state: the caller keeps them paired.
+// A plain record: whether it was started is kept apart from the value, which
+// any reading can take (a pause at exactly 0 s stores 0): while running, value
+// is the clock reading at which elapsed time 0 lies; while paused, the elapsed
+// seconds; 0.0 when not started. pause and resume do not check the state: the
+// caller keeps them paired.
 struct OvTimer {
     bool paused = false;
+    bool started = false;
     double value = 0.0;
 
     void reset();
     void start();
     void pause();
     void resume();
-    bool isStarted() const { return value != 0.0; }
+    bool isStarted() const { return started; }
     bool isPaused() const { return paused; }
     double getTime() const;
     void setTime(float seconds);

@@ -31,6 +31,9 @@ const unsigned long long kLateFrames = OV_SAMPLE_RATE / 10;
 // waits. A working server asks within milliseconds, a busy machine's within a
 // few hundred.
 const std::chrono::milliseconds kStartBound(1500);
+// How long a playing device may go without asking for sound before it is
+// taken as lost (a sound server that froze).
+const std::chrono::milliseconds kStallBound(1000);
 
 // Sound libraries (ALSA's above all) print their failures to the terminal
 // themselves; while the device is tried, their standard error goes nowhere.
@@ -91,6 +94,43 @@ double deviceLatency(const char* driver, const SDL_AudioSpec& have) {
 void closeDevice(unsigned device) {
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// Closing waits for the device's thread, which a frozen sound server holds for
+// good: the close runs on a thread of its own and is waited for as long as an
+// open may take. One that does not return by then is left to finish whenever
+// the server lets it (the process may end before that). False when it was left.
+bool closeDeviceBounded(unsigned device) {
+    struct Closing {
+        std::mutex lock;
+        std::condition_variable done;
+        bool closed = false;
+        unsigned device = 0;
+    };
+    auto closing = std::make_shared<Closing>();
+    closing->device = device;
+    auto* held = new std::shared_ptr<Closing>(closing);
+    SDL_Thread* thread = SDL_CreateThread(
+        [](void* data) -> int {
+            std::unique_ptr<std::shared_ptr<Closing>> record(static_cast<std::shared_ptr<Closing>*>(data));
+            Closing& c = **record;
+            closeDevice(c.device);
+            {
+                std::lock_guard<std::mutex> hold(c.lock);
+                c.closed = true;
+            }
+            c.done.notify_all();
+            return 0;
+        },
+        "audio close", held);
+    if (!thread) {
+        delete held;
+        closeDevice(device);
+        return true;
+    }
+    SDL_DetachThread(thread);
+    std::unique_lock<std::mutex> hold(closing->lock);
+    return closing->done.wait_for(hold, kStartBound, [&] { return closing->closed; });
 }
 }  // namespace
 
@@ -251,6 +291,8 @@ void OvAudioPlayer::settle() {
     if (!opening->settle(Opening::ABANDONED)) {
         std::lock_guard<std::mutex> hold(opening->lock);
         device = opening->device;
+        // Its first request may still be on its way to the stamp.
+        lastPull = std::chrono::steady_clock::now().time_since_epoch().count();
         return;
     }
     opening.reset();
@@ -258,20 +300,36 @@ void OvAudioPlayer::settle() {
     startSilent();
 }
 
-void OvAudioPlayer::startSilent() {
+void OvAudioPlayer::startSilent(unsigned long long owed) {
     silent = true;
+    latency = 0.0;
     running = true;
-    silentThread = std::thread(&OvAudioPlayer::silentLoop, this);
+    silentThread = std::thread(&OvAudioPlayer::silentLoop, this, owed);
 }
 
 bool OvAudioPlayer::recoverIfLost() {
-    if (device == 0 || SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) return false;
-    closeDevice(device);
-    device = 0;
+    if (device == 0) return false;
+    // A device asks for sound every few hundredths of a second, paused music or
+    // not; one that has not asked for a second hangs on a frozen sound server.
+    const auto now = std::chrono::steady_clock::now();
+    const auto last = std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(lastPull.load()));
+    bool stalled = now - last > kStallBound;
+    if (!stalled && SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) return false;
     if (opening) opening->finish();
     opening.reset();
+    closeDeviceBounded(device);
+    device = 0;
     std::fprintf(stderr, "%s: the audio device was lost: playing silently\n", programShortName());
-    startSilent();
+    // The silent output goes on where the device's time line stands now: what the
+    // device should have played meanwhile is decoded and dropped first.
+    unsigned long long owed = 0;
+    if (consumed > 0) {
+        double elapsed = std::chrono::duration<double>(now - started).count();
+        auto due = static_cast<unsigned long long>(elapsed * OV_SAMPLE_RATE);
+        if (due > consumed) owed = due - consumed;
+    }
+    startSilent(owed);
     return true;
 }
 
@@ -287,7 +345,7 @@ void OvAudioPlayer::close() {
     }
     opening.reset();
     if (device != 0) {
-        closeDevice(device);
+        closeDeviceBounded(device);
         device = 0;
     }
     if (silent) {
@@ -308,6 +366,8 @@ void OvAudioPlayer::deviceCallback(void* user, unsigned char* stream, int bytes)
         return;
     }
     OvAudioPlayer* self = attempt->player;
+    // Stamped before the decoder's lock, which the main thread may hold a while.
+    self->lastPull = std::chrono::steady_clock::now().time_since_epoch().count();
     std::lock_guard<std::recursive_mutex> hold(self->decoderLock);
     unsigned frames = static_cast<unsigned>(bytes / (2 * sizeof(float)));
     self->keepTime();
@@ -340,11 +400,21 @@ void OvAudioPlayer::keepTime() {
     }
 }
 
-void OvAudioPlayer::silentLoop() {
+void OvAudioPlayer::silentLoop(unsigned long long owed) {
     std::vector<float> buffer(kSilentFrames * 2);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     unsigned long long consumed = 0;
+    if (owed > 0) {
+        // Due now: their marks too.
+        std::lock_guard<std::recursive_mutex> hold(decoderLock);
+        heardFrom = start;
+        while (owed > 0) {
+            unsigned chunk = static_cast<unsigned>(std::min<unsigned long long>(owed, kSilentFrames));
+            pull(user, buffer.data(), chunk);
+            owed -= chunk;
+        }
+    }
     while (running) {
         {
             std::lock_guard<std::recursive_mutex> hold(decoderLock);

@@ -43,17 +43,20 @@ public:
     // The music starts or goes on from here: the device's time line (see
     // keepTime) counts from its next pull. Call between lock and unlock.
     void restartTimeLine() { consumed = 0; }
-    // A device that went away (the sound server ended) is closed and the silent
-    // output goes on from where the music stands. Main thread; true when it did.
+    // A device that went away (the sound server ended) or stopped asking for
+    // sound for a second (a frozen server) is closed, within the open's bound,
+    // and the silent output goes on on the device's time line. Main thread; true
+    // when it did.
     bool recoverIfLost();
 
 private:
     struct Opening;
 
-    void startSilent();
+    // owed: frames the output is behind its time line, decoded and dropped first.
+    void startSilent(unsigned long long owed = 0);
     static void deviceCallback(void* user, unsigned char* stream, int bytes);
     void keepTime();
-    void silentLoop();
+    void silentLoop(unsigned long long owed);
 
     Pull pull;
     void* user;
@@ -72,5 +75,7 @@ private:
     unsigned long long dropped = 0;
     std::chrono::steady_clock::time_point heardFrom{};
     std::atomic<double> latency{0.0};
+    // When the device last asked for sound, in steady_clock ticks.
+    std::atomic<std::chrono::steady_clock::rep> lastPull{0};
     std::vector<float> scratch;
 };

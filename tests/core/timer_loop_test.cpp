@@ -65,6 +65,39 @@ TEST_F(TimerTest, SetTimeWhilePausedAndRunning) {
     EXPECT_FALSE(t.isStarted());
 }
 
+// Whether the timer runs does not hang on its value: a clock that reads 0 at the
+// start, or a pause at exactly 0 s elapsed, stores 0 and must still resume.
+TEST_F(TimerTest, AValueOfZeroIsNotAStop) {
+    struct Case {
+        const char* name;
+        double startAt;   // the clock's reading at start
+        double runFirst;  // seconds run before the pause
+    } cases[] = {
+        {"paused at 0 s elapsed", 100.0, 0.0},
+        {"started on a clock reading 0", 0.0, 1.5},
+        {"both", 0.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gNow = c.startAt;
+        OvTimer t;
+        t.start();
+        gNow += c.runFirst;
+        t.pause();
+        EXPECT_TRUE(t.isStarted());
+        gNow += 4.0;
+        t.resume();
+        gNow += 2.0;
+        EXPECT_TRUE(t.isStarted());
+        EXPECT_DOUBLE_EQ(t.getTime(), c.runFirst + 2.0) << "the time goes on after the resume";
+        t.setTime(0.0f);
+        t.pause();
+        t.resume();
+        gNow += 1.0;
+        EXPECT_DOUBLE_EQ(t.getTime(), 1.0);
+    }
+}
+
 TEST(Clock, RealClockAdvances) {
     double a = readClock();
     SDL_Delay(5);

@@ -138,3 +138,52 @@ TEST_F(DevModeTest, StatsCountOnlyFramesShownAfterTheSeekLands) {
     EXPECT_EQ(stats.frameCount(), shown - 2);
     app->setStats(nullptr);
 }
+
+// A pause, a seek to the start and a resume, one key a frame with the sound's
+// delay above 0: the seek lands holding the time at exactly 0 s while the delay
+// is made up, so the pause stores 0 elapsed. The time must go on after the
+// resume, and a quit (Escape, the close button, a signal) must end the run.
+TEST_F(DevModeTest, PauseSeekToTheStartResumeGoesOnAndQuitEndsIt) {
+    struct Case {
+        const char* keys;
+        std::vector<int> pressed;  // one a frame, each after the last seek landed
+    } cases[] = {
+        {"Space Home Space", {OV_KEY_SPACE, OV_KEY_HOME, OV_KEY_SPACE}},
+        {"Space Left Space", {OV_KEY_SPACE, OV_KEY_LEFT, OV_KEY_SPACE}},
+        {"Home Space Space", {OV_KEY_HOME, OV_KEY_SPACE, OV_KEY_SPACE}},
+        {"Space Home Space Home", {OV_KEY_SPACE, OV_KEY_HOME, OV_KEY_SPACE, OV_KEY_HOME}},
+    };
+    IOvSystem* system = getSystem();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        app->setPaused(false);
+        app->seekTo(3);
+        size_t next = 0;
+        int watched = 0, afterQuit = 0;
+        double resumedAt = -1;
+        bool quitSent = false, gaveUp = false;
+        FrameDriver driver([&](float) {
+            clock->setSoundDelay(0.05);
+            if (app->isSeeking()) return true;
+            if (next < c.pressed.size()) {
+                press(c.pressed[next++]);
+                return true;
+            }
+            if (resumedAt < 0) resumedAt = system->getTime();
+            if (++watched == 60) {
+                EXPECT_GT(system->getTime(), resumedAt + 0.5) << "the time goes on after the resume";
+                getServer()->post(OV_MSG_QUIT, OV_TARGET_ALL, 0);
+                quitSent = true;
+            }
+            // A quit that never comes: the test ends the run itself, and fails.
+            if (quitSent && ++afterQuit > 30) {
+                gaveUp = true;
+                return false;
+            }
+            return true;
+        });
+        system->run();
+        EXPECT_TRUE(quitSent);
+        EXPECT_FALSE(gaveUp) << "the quit ended the run";
+    }
+}

@@ -55,9 +55,10 @@ music_reaches_sink() {
   rms=$(rms_of $work/rec.raw)
   echo "recorded $(stat -c %s $work/rec.raw) bytes, RMS amplitude $rms"
   awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.02)}' || fail "the sink heard silence (RMS $rms)"
-  # The server told the player how long its sound takes to be heard: the marks waited that long.
+  # The server told the player how long its sound takes to be heard (that the
+  # marks wait for it is the music's unit tests' and bench/sync.sh's to show).
   local latency
   latency=$(grep -o '"audio_latency_ms": [0-9.e+-]*' $work/stats.json | awk '{print $2}')
-  echo "the marks waited for the server's latency: ${latency:-none} ms"
+  echo "the player learnt the server's latency: ${latency:-none} ms"
   awk -v l="${latency:-0}" 'BEGIN {exit !(l > 0 && l < 500)}' || fail "the player did not learn the server's latency (${latency:-none} ms)"
 }

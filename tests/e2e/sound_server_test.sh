@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The player through a real sound server: a private PulseAudio with a null sink,
 # its monitor recorded with parec. The music must be there, not silence; and when
-# the server is killed mid-run, the demo must go on silently and still end on the
-# music's quit mark. Runs on an X server (through with-x.sh); skips (77) without
-# PulseAudio or sox. Usage: sound_server_test.sh BUILD_DIR
+# the server is killed or frozen mid-run, the demo must go on silently and still
+# end on the music's quit mark, and Escape must end the process. Runs on an X
+# server (through with-x.sh); skips (77) without PulseAudio or sox.
+# Usage: sound_server_test.sh BUILD_DIR
 set -uo pipefail
 build=$1
 for tool in pulseaudio parec sox wmctrl xdotool; do
@@ -42,6 +43,34 @@ echo "the run ended with $status after $took s of frames (the quit mark is 14.6 
 [ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
 awk -v t="${took:-0}" 'BEGIN {exit !(t > 14.6 - 2 && t < 14.6 + 2)}' || fail "the run took $took s"
 
+# A frozen server (SIGSTOP) holds the device's thread: the device that stops
+# asking for sound is taken as lost within about a second, the silent output
+# plays on, on the same time line, and the process ends however it is ended.
+echo "== the sound server freezes mid-run: the quit mark still ends it"
+start_player 185
+sleep 3
+kill -STOP $server
+wait_exit $player 40; status=$?
+kill -CONT $server
+took=$(frame_seconds)
+echo "the run ended with $status after $took s of frames (the quit mark is 14.6 s of music after 185 s)"
+[ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
+awk -v t="${took:-0}" 'BEGIN {exit !(t > 14.6 - 2 && t < 14.6 + 2)}' || fail "the run took $took s"
+grep -q "the audio device was lost: playing silently" $work/player.err || fail "no word of the lost device: $(cat $work/player.err)"
+latency=$(grep -o '"audio_latency_ms": [0-9.e+-]*' $work/stats.json | awk '{print $2}')
+awk -v l="${latency:-1}" 'BEGIN {exit !(l == 0)}' || fail "the silent output's latency is ${latency:-none} ms, not 0"
+
+echo "== the sound server freezes, then Escape at once: the process ends"
+start_player 60
+sleep 3
+kill -STOP $server
+sleep 0.3
+xdotool windowactivate --sync "$("$support/window_id.sh" "Saltglass - Olvaren")" key Escape
+wait_exit $player 10; status=$?
+kill -CONT $server
+echo "the run ended with $status"
+[ $status -eq 0 ] || fail "Escape during a frozen server: status $status: $(cat $work/player.err)"
+
 echo "== the sound server goes away mid-run"
 start_player 188
 sleep 3
@@ -52,6 +81,8 @@ echo "the run ended with $status after $took s of frames (the quit mark is 11.6 
 [ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
 awk -v t="${took:-0}" 'BEGIN {exit !(t > 11.6 - 2 && t < 11.6 + 2)}' || fail "the run took $took s"
 grep -q "the audio device was lost: playing silently" $work/player.err || fail "no word of the lost device: $(cat $work/player.err)"
+latency=$(grep -o '"audio_latency_ms": [0-9.e+-]*' $work/stats.json | awk '{print $2}')
+awk -v l="${latency:-1}" 'BEGIN {exit !(l == 0)}' || fail "the silent output's latency is ${latency:-none} ms, not 0"
 
 rm -rf "$work"
 [ $failures -eq 0 ] && echo "sound server: all passed"

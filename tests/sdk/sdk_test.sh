@@ -19,6 +19,20 @@ done
 export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
 [ -e "$(pkg-config --variable=libdir olvaren)/libov_player.a" ] && [ -d "$(pkg-config --variable=includedir olvaren)/olvaren/player" ] \
   || { echo "sdk: olvaren.pc points elsewhere: $(pkg-config --variable=prefix olvaren)"; exit 1; }
+# Each installed header compiles alone with the package's own flags, and only the
+# kit's headers are there: none of the engine's private ones, none of one platform's.
+for private in music/audio_output.h music/server_latency.h music/source.h core/text_win32.h core/server_local.h; do
+  [ ! -e "$work/prefix/include/olvaren/$private" ] || { echo "sdk: a private header is installed: $private"; exit 1; }
+done
+cflags=$(pkg-config --cflags olvaren)
+headers=0
+while IFS= read -r header; do
+  name=${header#"$work/prefix/include/olvaren/"}
+  printf '#include "%s"\n' "$name" | g++ -std=c++17 -fsyntax-only $cflags -x c++ - 2>"$work/header.err" \
+    || { echo "sdk: the installed $name does not compile alone:"; head -n 5 "$work/header.err"; exit 1; }
+  headers=$((headers + 1))
+done < <(find "$work/prefix/include/olvaren" -name '*.h' | sort)
+[ $headers -gt 0 ] || { echo "sdk: no headers installed"; exit 1; }
 flags=$(pkg-config --cflags --libs olvaren)
 g++ -std=c++17 "$source/examples/hello/hello.cpp" $flags -o "$work/hello-pc" \
   || { echo "sdk: hello does not build with olvaren.pc: $flags"; exit 1; }
