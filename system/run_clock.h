@@ -18,7 +18,7 @@ class OvRunClock : public IOvClockSource {
 public:
     // The rate the music is decoded at, frames of stereo samples a second.
     static const unsigned kSampleRate = 44100;
-    // Fixed-step time starts far from 0: a timer reading of 0 means "not started".
+    // Fixed-step time reads from this origin on, as a real clock reads far from 0.
     static constexpr double kOrigin = 1000.0;
     // The seed of a run whose picture must be the capture tool's.
     static const unsigned kFixedSeed = 1;
