@@ -34,6 +34,9 @@ const std::chrono::milliseconds kStartBound(1500);
 // How long a playing device may go without asking for sound before it is
 // taken as lost (a sound server that froze).
 const std::chrono::milliseconds kStallBound(1000);
+// How long the picture waits for a lost device to close before the silent
+// output takes over.
+const std::chrono::milliseconds kRecoveryCloseBound(100);
 
 // Sound libraries (ALSA's above all) print their failures to the terminal
 // themselves; while the device is tried, their standard error goes nowhere.
@@ -97,10 +100,10 @@ void closeDevice(unsigned device) {
 }
 
 // Closing waits for the device's thread, which a frozen sound server holds for
-// good: the close runs on a thread of its own and is waited for as long as an
-// open may take. One that does not return by then is left to finish whenever
-// the server lets it (the process may end before that). False when it was left.
-bool closeDeviceBounded(unsigned device) {
+// good: the close runs on a thread of its own and is waited for up to bound.
+// One that does not return by then is left to finish whenever the server lets
+// it (the process may end before that). False when it was left.
+bool closeDeviceBounded(unsigned device, std::chrono::milliseconds bound) {
     struct Closing {
         std::mutex lock;
         std::condition_variable done;
@@ -130,7 +133,7 @@ bool closeDeviceBounded(unsigned device) {
     }
     SDL_DetachThread(thread);
     std::unique_lock<std::mutex> hold(closing->lock);
-    return closing->done.wait_for(hold, kStartBound, [&] { return closing->closed; });
+    return closing->done.wait_for(hold, bound, [&] { return closing->closed; });
 }
 }  // namespace
 
@@ -318,14 +321,15 @@ bool OvAudioPlayer::recoverIfLost() {
     if (!stalled && SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) return false;
     if (opening) opening->finish();
     opening.reset();
-    closeDeviceBounded(device);
+    // The picture goes on meanwhile: a close the server holds is not waited for.
+    closeDeviceBounded(device, kRecoveryCloseBound);
     device = 0;
     std::fprintf(stderr, "%s: the audio device was lost: playing silently\n", programShortName());
     // The silent output goes on where the device's time line stands now: what the
     // device should have played meanwhile is decoded and dropped first.
     unsigned long long owed = 0;
     if (consumed > 0) {
-        double elapsed = std::chrono::duration<double>(now - started).count();
+        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         auto due = static_cast<unsigned long long>(elapsed * OV_SAMPLE_RATE);
         if (due > consumed) owed = due - consumed;
     }
@@ -345,7 +349,7 @@ void OvAudioPlayer::close() {
     }
     opening.reset();
     if (device != 0) {
-        closeDeviceBounded(device);
+        closeDeviceBounded(device, kStartBound);
         device = 0;
     }
     if (silent) {
