@@ -176,6 +176,7 @@ TEST(Capture, BadArgumentsAreNamedOnTheFirstLine) {
              Case{"--to 0", "--to 0: must be after --from 0"},
              Case{"--from 2 --to 1", "--to 1: must be after --from 2"},
              Case{"--fps 25 --from 2.21 --to 2.22", "--to 2.22: no frame from --from 2.21 to there at 25 frames a second"},
+             Case{"--to 1e20", "--to 1e+20: too large to count in frames at 60 frames a second"},
              Case{"--from 900 --size 160x120", "--from 900: past the end of the demo"},
              Case{"--colour red", "--colour: unknown option"},
          }) {
