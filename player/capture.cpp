@@ -136,15 +136,24 @@ struct Capture {
             return fail(frameWriter->failedFile(), frameWriter->failedError());
         }
         unsigned long long frame = clock.nextFrame();  // the frame about to be made
-        if (frame > 0) takeFrame(frame - 1);
+        if (frame > 0) finishFrame(frame - 1);
         if (failed) return;
         if (frame >= end) {
             getSystem()->requestQuit();
             return;
         }
         clock.step();
-        if (inSpan(frame) && !wav.write(clock.samples().data(), clock.sampleFrames())) return fail(wavPath, errno);
         progress(frame, clock.lastSeconds());
+    }
+
+    // Frame k has been drawn: its picture is taken and its sound, which the clock
+    // holds until the next step, written with it. So picture and sound end on
+    // the same frame: the one the quit mark stops is never drawn, and its sound
+    // is not written either.
+    void finishFrame(unsigned long long k) {
+        takeFrame(k);
+        if (failed) return;
+        if (inSpan(k) && !wav.write(clock.samples().data(), clock.sampleFrames())) fail(wavPath, errno);
     }
 
     void progress(unsigned long long frame, double t) {

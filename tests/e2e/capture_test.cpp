@@ -333,6 +333,34 @@ TEST(Capture, FramesAndSoundStartAtTheSameFrame) {
     }
 }
 
+// A run to the music's quit mark, however far past it --to lies: picture and
+// sound end on the same frame (the quit mark's own frame is never drawn, and its
+// sound is not written either). With --every K the sound still covers every
+// frame of the span.
+TEST(Capture, FramesAndSoundEndAtTheSameFrame) {
+    DemoFolder folder;
+    const size_t frameBytes = 44100 / 25 * 4;
+    struct Case {
+        const char* args;
+        unsigned every;
+    };
+    size_t span = 0;  // the frames from --from to the quit mark, as the first case writes them
+    for (const Case& c : {Case{"", 1}, Case{"--to 3e14", 1}, Case{"--to 1000 --every 3", 3}}) {
+        SCOPED_TRACE(c.args);
+        fs::remove_all(folder.dir.file("part"));
+        std::string err;
+        ASSERT_EQ(folder.run(std::string("--size 80x60 --fps 25 --from 198 --frames part --audio part.wav ") + c.args, &err), 0)
+            << err;
+        size_t count = 0;
+        for (const auto& e : fs::directory_iterator(folder.dir.file("part"))) count += e.path().extension() == ".png";
+        if (span == 0) span = count;
+        ASSERT_GT(span, 0u);
+        EXPECT_EQ(count, (span + c.every - 1) / c.every);
+        EXPECT_EQ(folder.dir.read("part.wav").size(), 44 + span * frameBytes)
+            << "the sound does not cover the same " << span << " frames";
+    }
+}
+
 namespace {
 // key=value lines of ffprobe about one stream ("v:0", "a:0") of a file.
 std::string probe(const std::string& file, const std::string& stream, const std::string& key) {
