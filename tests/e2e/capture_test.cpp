@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -466,41 +467,67 @@ bool waitFor(const std::function<bool()>& ready, double seconds) {
     }
     return true;
 }
+
+// True when the pipe that is process pid's standard input holds all it can: its
+// writer waits for a reader.
+bool inputPipeIsFull(pid_t pid) {
+    int input = open(("/proc/" + std::to_string(pid) + "/fd/0").c_str(), O_RDONLY | O_NONBLOCK);
+    if (input < 0) return false;
+    int waiting = 0, size = fcntl(input, F_GETPIPE_SZ);
+    bool full = size > 0 && ioctl(input, FIONREAD, &waiting) == 0 && waiting >= size;
+    close(input);
+    return full;
+}
+
+std::string realFfmpeg() { return firstLine(runCommandOutput("command -v ffmpeg")); }
 }  // namespace
 
 // Ctrl-C or SIGTERM at any stage stops the run within a second: the frames, the
 // sound, the video and the folders this run made are taken away with the
-// temporary files, one line says so, and the status is 128 + the signal.
+// temporary files, one line says so, and the status is 128 + the signal. An
+// encoder that has stopped reading holds nothing up: it is ended.
 TEST(Capture, ASignalStopsTheRunAndTakesAwayWhatItWrote) {
     const bool video = haveFfmpeg();
     struct Case {
         const char* stage;
         int signal;
     };
-    for (const Case& c : {Case{"loading", SIGTERM}, Case{"rendering", SIGINT}, Case{"rendering", SIGTERM}, Case{"muxing", SIGINT}}) {
+    for (const Case& c : {Case{"loading", SIGTERM}, Case{"rendering", SIGINT}, Case{"rendering", SIGTERM},
+                          Case{"muxing", SIGINT}, Case{"encoding", SIGINT}}) {
         SCOPED_TRACE(std::string(c.stage) + " " + strsignal(c.signal));
         const std::string stage = c.stage;
         if (stage == "muxing" && !video) continue;
         DemoFolder folder;
         fs::create_directory(folder.dir.file("tmp"));
         fs::create_directory(folder.dir.file("bin"));
-        // The encoder is ffmpeg itself; the step that joins picture and sound
-        // makes its output and then hangs.
-        folder.dir.write("bin/ffmpeg", "#!/bin/sh\ncase \" $* \" in *\" rawvideo \"*) exec '" +
-                                           firstLine(runCommandOutput("command -v ffmpeg")) +
-                                           "' \"$@\";; esac\nfor last; do :; done\n: > \"$last\"\nexec sleep 60\n");
+        if (stage == "encoding") {
+            // An encoder that never reads its input: the capture's first frame
+            // fills the pipe.
+            folder.dir.write("bin/ffmpeg", "#!/bin/sh\necho $$ > '" + folder.dir.file("encoder.pid") + "'\nexec sleep 60\n");
+        } else {
+            // The encoder is ffmpeg itself; the step that joins picture and sound
+            // makes its output and then hangs.
+            folder.dir.write("bin/ffmpeg", "#!/bin/sh\ncase \" $* \" in *\" rawvideo \"*) exec '" + realFfmpeg() +
+                                               "' \"$@\";; esac\nfor last; do :; done\n: > \"$last\"\nexec sleep 60\n");
+        }
         fs::permissions(folder.dir.file("bin/ffmpeg"), fs::perms::owner_all);
+        const bool standIn = stage == "muxing" || stage == "encoding";
         std::vector<std::string> args{"--size", "320x240", "--fps", "10", "--to", stage == "muxing" ? "2" : "100",
                                       "--frames", "made/frames", "--audio", "a.wav"};
-        if (video) args.insert(args.end(), {"--video", "v.mp4"});
-        const std::string path = (stage == "muxing" ? folder.dir.file("bin") + ":" : "") + std::getenv("PATH");
+        if (video || stage == "encoding") args.insert(args.end(), {"--video", "v.mp4"});
+        const std::string path = (standIn ? folder.dir.file("bin") + ":" : "") + std::getenv("PATH");
         Running capture(folder, args, folder.dir.file("tmp"), path);
+        pid_t encoder = -1;
         std::function<bool()> ready = [&] {
             if (stage == "loading") {
                 for (const auto& e : fs::directory_iterator(folder.dir.file("tmp"))) {
                     if (e.path().filename().string().rfind("olv", 0) == 0) return true;  // its log: started up
                 }
                 return false;
+            }
+            if (stage == "encoding") {
+                encoder = std::atoi(folder.dir.read("encoder.pid").c_str());
+                return encoder > 0 && inputPipeIsFull(encoder);
             }
             return fs::exists(folder.dir.file(stage == "rendering" ? "made/frames/frame00005.png" : "v.mp4"));
         };
@@ -513,6 +540,10 @@ TEST(Capture, ASignalStopsTheRunAndTakesAwayWhatItWrote) {
                                                      "; removed what this run had written\n");
         for (const char* left : {"made", "a.wav", "v.mp4"}) EXPECT_FALSE(fs::exists(folder.dir.file(left))) << left;
         EXPECT_TRUE(fs::is_empty(folder.dir.file("tmp"))) << fs::directory_iterator(folder.dir.file("tmp"))->path();
+        if (encoder > 0 && kill(encoder, 0) == 0) {
+            ADD_FAILURE() << "the encoder still runs";
+            kill(encoder, SIGKILL);
+        }
     }
 }
 
