@@ -43,8 +43,8 @@ public:
     // before or during the write kills the child at once: false with EINTR.
     bool write(const void* bytes, size_t size);
     // Closes the child's input and waits for it to end. A signal to the capture
-    // tool (core/interrupt) meanwhile kills the child at once. True when it ended
-    // with status 0.
+    // tool meanwhile kills the child at once, unless it has already ended. True
+    // when it ended with status 0.
     bool finish();
     // Kills the child at once, if running, and waits for it.
     void kill();

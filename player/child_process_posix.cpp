@@ -129,6 +129,9 @@ bool ChildProcess::finish() {
     if (process == kNone) return false;
     pid_t pid = static_cast<pid_t>(process);
     for (;;) {
+        // Looked at before the wait: a child found ended has done its work, even
+        // when a signal came meanwhile.
+        bool interrupted = isInterrupted();
         int status = 0;
         pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended == pid) {
@@ -139,7 +142,7 @@ bool ChildProcess::finish() {
             process = kNone;
             return false;
         }
-        if (isInterrupted()) {
+        if (interrupted) {
             kill();
             return false;
         }

@@ -221,6 +221,9 @@ bool ChildProcess::finish() {
     if (process == kNone) return false;
     HANDLE handle = reinterpret_cast<HANDLE>(process);
     for (;;) {
+        // Looked at before the wait: a child found ended has done its work, even
+        // when a signal came meanwhile.
+        bool interrupted = isInterrupted();
         DWORD waited = WaitForSingleObject(handle, 20);
         if (waited == WAIT_OBJECT_0) {
             DWORD status = 1;
@@ -234,7 +237,7 @@ bool ChildProcess::finish() {
             process = kNone;
             return false;
         }
-        if (isInterrupted()) {
+        if (interrupted) {
             kill();
             return false;
         }

@@ -421,16 +421,22 @@ TEST(Capture, FfmpegIsStartedWithoutAShell) {
 }
 
 namespace {
-// The capture running in the background in folder, TMPDIR and PATH as given.
+// The capture running in the background in folder, TMPDIR and PATH as given;
+// encodes: it runs ffmpeg to the end, without the leak checker (see kEncoding).
 class Running {
 public:
-    Running(const DemoFolder& folder, const std::vector<std::string>& args, const std::string& tmp, const std::string& path) {
+    Running(const DemoFolder& folder, const std::vector<std::string>& args, const std::string& tmp, const std::string& path,
+            bool encodes = false) {
         pid = fork();
         if (pid != 0) return;
         int err = open(folder.dir.file("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err < 0 || dup2(err, STDERR_FILENO) < 0 || chdir(folder.dir.path().c_str()) != 0) _exit(126);
         setenv("TMPDIR", tmp.c_str(), 1);
         setenv("PATH", path.c_str(), 1);
+        if (encodes) {
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", ((asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0").c_str(), 1);
+        }
         std::vector<char*> argv{const_cast<char*>("saltglass-capture")};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -545,6 +551,39 @@ TEST(Capture, ASignalStopsTheRunAndTakesAwayWhatItWrote) {
             kill(encoder, SIGKILL);
         }
     }
+}
+
+// Ctrl-C after the last output is complete keeps them all: the run's status is
+// its own. The step that joins picture and sound is ffmpeg; as it ends, it holds
+// the capture still (SIGSTOP), sends it SIGINT and lets it go on (SIGCONT) only
+// once it has itself ended, so the signal comes after the video is whole.
+TEST(Capture, ASignalAfterTheLastOutputKeepsThem) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "needs ffmpeg";
+    DemoFolder folder;
+    fs::create_directory(folder.dir.file("tmp"));
+    fs::create_directory(folder.dir.file("bin"));
+    folder.dir.write("bin/ffmpeg", "#!/bin/bash\n"
+                                   "real='" + realFfmpeg() + "' capture=$PPID\n"
+                                   "case \" $* \" in *\" rawvideo \"*) exec \"$real\" \"$@\";; esac\n"
+                                   "\"$real\" \"$@\" || exit\n"
+                                   "state() { cut -d' ' -f3 \"/proc/$1/stat\"; }\n"
+                                   "kill -STOP $capture\n"
+                                   "until [ \"$(state $capture)\" = T ]; do sleep 0.01; done\n"
+                                   "kill -INT $capture && : > '" + folder.dir.file("signalled") + "'\n"
+                                   "(until [ \"$(state $$)\" = Z ]; do sleep 0.01; done; kill -CONT $capture) &\n"
+                                   "exit 0\n");
+    fs::permissions(folder.dir.file("bin/ffmpeg"), fs::perms::owner_all);
+    Running capture(folder,
+                    {"--size", "160x120", "--fps", "10", "--to", "1", "--frames", "made/frames", "--audio", "a.wav",
+                     "--video", "v.mp4"},
+                    folder.dir.file("tmp"), folder.dir.file("bin") + ":" + std::getenv("PATH"), true);
+    EXPECT_EQ(capture.waitExit(60), 0) << folder.dir.read("stderr.txt");
+    ASSERT_TRUE(fs::exists(folder.dir.file("signalled"))) << "the signal was not sent";
+    EXPECT_EQ(folder.dir.read("stderr.txt"), "");
+    EXPECT_TRUE(fs::exists(folder.dir.file("made/frames/frame00009.png")));
+    EXPECT_EQ(folder.dir.read("a.wav").size(), 44u + 44100u * 4u);
+    EXPECT_EQ(probe(folder.dir.file("v.mp4"), "v:0", "nb_frames"), "10");
+    EXPECT_TRUE(fs::is_empty(folder.dir.file("tmp"))) << fs::directory_iterator(folder.dir.file("tmp"))->path();
 }
 
 // The player started with --capture is the capture tool: the same files, and its
