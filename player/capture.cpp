@@ -85,6 +85,7 @@ struct Capture {
     ChildProcess encoder;
     bool audioBegun = false, videoBegun = false;  // this run has written to the user's file
     bool failed = false;
+    bool complete = false;  // every output is written whole: a later signal changes nothing
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     std::vector<unsigned char> pixels;
 
@@ -136,15 +137,24 @@ struct Capture {
             return fail(frameWriter->failedFile(), frameWriter->failedError());
         }
         unsigned long long frame = clock.nextFrame();  // the frame about to be made
-        if (frame > 0) takeFrame(frame - 1);
+        if (frame > 0) finishFrame(frame - 1);
         if (failed) return;
         if (frame >= end) {
             getSystem()->requestQuit();
             return;
         }
         clock.step();
-        if (inSpan(frame) && !wav.write(clock.samples().data(), clock.sampleFrames())) return fail(wavPath, errno);
         progress(frame, clock.lastSeconds());
+    }
+
+    // Frame k has been drawn: its picture is taken and its sound, which the clock
+    // holds until the next step, written with it. So picture and sound end on
+    // the same frame: the one the quit mark stops is never drawn, and its sound
+    // is not written either.
+    void finishFrame(unsigned long long k) {
+        takeFrame(k);
+        if (failed) return;
+        if (inSpan(k) && !wav.write(clock.samples().data(), clock.sampleFrames())) fail(wavPath, errno);
     }
 
     void progress(unsigned long long frame, double t) {
@@ -174,6 +184,9 @@ struct Capture {
         if (!tempAudio.empty()) removeFile(tempAudio);
         if (!tempVideo.empty()) removeFile(tempVideo);
     }
+
+    // A signal gave the run up: it came before every output was complete.
+    bool stopped() const { return isInterrupted() && !complete; }
 
     static void hook(void* self) { static_cast<Capture*>(self)->step(); }
 };
@@ -281,7 +294,11 @@ int capture(Capture& c, const std::string& ffmpeg) {
     if (c.encoder.running() && !c.failed && !c.encoder.finish()) c.fail(o.video, EIO);
     if (!o.video.empty() && !c.failed && !isInterrupted()) {
         c.videoBegun = true;
+        // The mux is given up on a signal (muxVideo fails): a video it made is whole.
         if (!muxVideo(c, ffmpeg)) c.fail(o.video, EIO);
+        else c.complete = true;
+    } else {
+        c.complete = !c.failed && !isInterrupted();
     }
     return c.failed ? -1 : 0;
 }
@@ -290,7 +307,8 @@ int capture(Capture& c, const std::string& ffmpeg) {
 int ovCaptureMain(const OvDemoDescription& demo, const char* name, int argc, char** argv) {
     useUtf8Arguments(argc, argv);
     // Ctrl-C or SIGTERM from here on gives the run up: it stops within a frame,
-    // takes away what it wrote and says so.
+    // takes away what it wrote and says so. Once every output is complete, a
+    // signal changes nothing: the files stay and the status is the run's own.
     installInterruptHandler();
     Capture c(name, demo.program);
     OvCaptureOptions& o = c.options;
@@ -327,15 +345,15 @@ int ovCaptureMain(const OvDemoDescription& demo, const char* name, int argc, cha
             if (app) releaseApplication(app);
             if (isTerminal(stderr)) std::fputc('\n', stderr);
             if (result == 0 && getError()->getCount() > 0) result = -1;
-            if (result != 0 && !isInterrupted() && getError()->getCount() > 0) {
+            if (result != 0 && !c.stopped() && getError()->getCount() > 0) {
                 std::fprintf(stderr, "%s: the run failed; see the log %s\n", name, getError()->getLogPath());
             }
             shutDown();
         }
     }
-    if (result != 0 || isInterrupted()) c.discardOutputs();
+    if (result != 0 || c.stopped()) c.discardOutputs();
     c.removeTemporaryFiles();
-    if (isInterrupted()) {
+    if (c.stopped()) {
         int number = interruptSignal();
         std::fprintf(stderr, "%s: stopped by %s; removed what this run had written\n", name,
                      number == SIGTERM ? "SIGTERM" : "SIGINT");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "player/options.h"
 
@@ -98,6 +99,14 @@ bool parseCaptureOptions(int argc, char** argv, OvCaptureOptions& o, std::string
                 return false;
             }
             (a == "--frames" ? o.frames : a == "--audio" ? o.audio : o.video) = v;
+        }
+    }
+    // The rate may come after the times on the line: their frames are known here.
+    for (auto [flag, seconds] : {std::pair<const char*, double>{"--from", o.from}, {"--to", o.to}}) {
+        if (seconds * o.fps >= kFrameLimit) {
+            error = std::string(flag) + " " + trimmedSeconds(seconds) + ": too large to count in frames at " +
+                    std::to_string(o.fps) + " frames a second";
+            return false;
         }
     }
     if (o.to >= 0 && o.to <= o.from) {

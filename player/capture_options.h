@@ -15,9 +15,13 @@ struct OvCaptureOptions {
 std::string captureUsage(const char* program);
 // False with error set to one line naming the flag or value and why.
 bool parseCaptureOptions(int argc, char** argv, OvCaptureOptions& o, std::string& error);
+// Frame numbers are counted below this (2^53): up to it a double holds every
+// whole number, so seconds * fps names its frame exactly. The parser refuses a
+// --from or --to whose seconds * fps reaches it.
+const double kFrameLimit = 9007199254740992.0;
 // The frame at second s: the first one whose time is not before s. A time given
 // in decimals (2.2 s at 25 frames a second) lands on its own frame, however the
-// product rounds.
+// product rounds. seconds * fps must be below kFrameLimit.
 unsigned long long frameAt(double seconds, unsigned fps);
 // Seconds as the user would write them ("2.5").
 std::string trimmedSeconds(double seconds);

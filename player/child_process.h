@@ -37,12 +37,14 @@ public:
     // (the null device).
     // False with errno set when the program could not be started.
     bool start(const std::string& path, const std::vector<std::string>& argv, bool feedInput);
-    // Writes all bytes to the child's standard input; false with errno set when
-    // the child no longer reads (EPIPE, after ignoreBrokenPipes).
+    // Writes all bytes to the child's standard input, waiting while the child
+    // does not read; false with errno set when the child no longer reads (EPIPE,
+    // after ignoreBrokenPipes). A signal to the capture tool (core/interrupt)
+    // before or during the write kills the child at once: false with EINTR.
     bool write(const void* bytes, size_t size);
     // Closes the child's input and waits for it to end. A signal to the capture
-    // tool (core/interrupt) meanwhile kills the child at once. True when it ended
-    // with status 0.
+    // tool meanwhile kills the child at once, unless it has already ended. True
+    // when it ended with status 0.
     bool finish();
     // Kills the child at once, if running, and waits for it.
     void kill();

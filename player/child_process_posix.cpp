@@ -1,8 +1,10 @@
 // ChildProcess on POSIX systems: a program started with posix_spawn from an
-// argument vector, fed through a pipe, waited for with an eye on Ctrl-C.
+// argument vector, fed through a pipe, written to and waited for with an eye on
+// Ctrl-C.
 #include "player/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -43,6 +45,15 @@ ChildProcess::~ChildProcess() { kill(); }
 bool ChildProcess::start(const std::string& path, const std::vector<std::string>& argv, bool feedInput) {
     int pipeEnds[2] = {-1, -1};
     if (feedInput && pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+    // Our end only: a write to a full pipe returns at once, so that write() can
+    // look at the interrupt flag while the child does not read.
+    if (feedInput && fcntl(pipeEnds[1], F_SETFL, O_NONBLOCK) != 0) {
+        int error = errno;
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        errno = error;
+        return false;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (feedInput) {
@@ -87,10 +98,20 @@ bool ChildProcess::write(const void* bytes, size_t size) {
             errno = EPIPE;
             return false;
         }
+        if (isInterrupted()) {
+            kill();
+            errno = EINTR;
+            return false;
+        }
         ssize_t n = ::write(static_cast<int>(input), p, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return false;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+            // The pipe is full until the child reads. The wait is short: a signal
+            // that comes just before it does not interrupt it.
+            pollfd writable{static_cast<int>(input), POLLOUT, 0};
+            poll(&writable, 1, 100);
+            continue;
         }
         p += n;
         size -= static_cast<size_t>(n);
@@ -108,6 +129,9 @@ bool ChildProcess::finish() {
     if (process == kNone) return false;
     pid_t pid = static_cast<pid_t>(process);
     for (;;) {
+        // Looked at before the wait: a child found ended has done its work, even
+        // when a signal came meanwhile.
+        bool interrupted = isInterrupted();
         int status = 0;
         pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended == pid) {
@@ -118,7 +142,7 @@ bool ChildProcess::finish() {
             process = kNone;
             return false;
         }
-        if (isInterrupted()) {
+        if (interrupted) {
             kill();
             return false;
         }

@@ -1,6 +1,7 @@
 // ChildProcess on Windows: a program started with CreateProcessW, its command
 // line built from the argument vector so that the child's C run time reads back
-// exactly those arguments, fed through a pipe, waited for with an eye on Ctrl-C.
+// exactly those arguments, fed through a pipe, written to and waited for with an
+// eye on Ctrl-C.
 #include "player/child_process.h"
 
 #include <windows.h>
@@ -67,6 +68,28 @@ int errnoOf(DWORD error) {
     case ERROR_OUTOFMEMORY: return ENOMEM;
     default: return EIO;
     }
+}
+
+// A write to the child's pipe waits for as long as the child does not read, and
+// an anonymous pipe has no wait that can be interrupted. While one is under way,
+// a thread of its own looks at the interrupt flag: on a signal it ends the child,
+// which breaks the pipe and fails the write, and cancels the write should it
+// still wait.
+struct WriteWatch {
+    HANDLE process;   // the child
+    HANDLE writer;    // the thread in the write
+    HANDLE finished;  // set when the write has ended, either way
+};
+
+DWORD WINAPI watchWrite(void* parameter) {
+    const WriteWatch* watch = static_cast<const WriteWatch*>(parameter);
+    while (WaitForSingleObject(watch->finished, 20) == WAIT_TIMEOUT) {
+        if (!isInterrupted()) continue;
+        TerminateProcess(watch->process, 1);
+        CancelSynchronousIo(watch->writer);
+        break;
+    }
+    return 0;
 }
 }  // namespace
 
@@ -142,20 +165,48 @@ bool ChildProcess::start(const std::string& path, const std::vector<std::string>
 }
 
 bool ChildProcess::write(const void* bytes, size_t size) {
+    if (input == kNone) {
+        errno = EPIPE;
+        return false;
+    }
+    if (isInterrupted()) {
+        kill();
+        errno = EINTR;
+        return false;
+    }
+    WriteWatch watch{reinterpret_cast<HANDLE>(process), nullptr, CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    HANDLE watcher = nullptr;
+    if (watch.finished && DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &watch.writer, 0,
+                                          FALSE, DUPLICATE_SAME_ACCESS)) {
+        watcher = CreateThread(nullptr, 0, watchWrite, &watch, 0, nullptr);
+    }
+    int error = watcher ? 0 : errnoOf(GetLastError());
     const char* p = static_cast<const char*>(bytes);
-    while (size > 0) {
-        if (input == kNone) {
-            errno = EPIPE;
-            return false;
-        }
+    while (watcher && size > 0) {
         DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
         DWORD written = 0;
         if (!WriteFile(reinterpret_cast<HANDLE>(input), p, chunk, &written, nullptr)) {
-            errno = errnoOf(GetLastError());
-            return false;
+            error = errnoOf(GetLastError());
+            break;
         }
         p += written;
         size -= written;
+    }
+    if (watcher) {
+        SetEvent(watch.finished);
+        WaitForSingleObject(watcher, INFINITE);
+        CloseHandle(watcher);
+    }
+    closeHandle(watch.writer);
+    closeHandle(watch.finished);
+    if (isInterrupted()) {
+        kill();
+        errno = EINTR;
+        return false;
+    }
+    if (error != 0) {
+        errno = error;
+        return false;
     }
     return true;
 }
@@ -170,6 +221,9 @@ bool ChildProcess::finish() {
     if (process == kNone) return false;
     HANDLE handle = reinterpret_cast<HANDLE>(process);
     for (;;) {
+        // Looked at before the wait: a child found ended has done its work, even
+        // when a signal came meanwhile.
+        bool interrupted = isInterrupted();
         DWORD waited = WaitForSingleObject(handle, 20);
         if (waited == WAIT_OBJECT_0) {
             DWORD status = 1;
@@ -183,7 +237,7 @@ bool ChildProcess::finish() {
             process = kNone;
             return false;
         }
-        if (isInterrupted()) {
+        if (interrupted) {
             kill();
             return false;
         }

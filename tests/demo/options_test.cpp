@@ -1,10 +1,12 @@
-// The player's command line, and the full-screen size it asks of the screen.
+// The player's and the capture's command lines, and the full-screen size the
+// player asks of the screen.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "context/platform.h"
+#include "player/capture_options.h"
 #include "player/options.h"
 #include "player/screen.h"
 
@@ -13,6 +15,12 @@ bool parse(std::vector<std::string> words, OvPlayerOptions& options, std::string
     std::vector<char*> argv{const_cast<char*>("saltglass")};
     for (std::string& w : words) argv.push_back(w.data());
     return parsePlayerOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+bool parseCapture(std::vector<std::string> words, OvCaptureOptions& options, std::string& error) {
+    std::vector<char*> argv{const_cast<char*>("saltglass-capture")};
+    for (std::string& w : words) argv.push_back(w.data());
+    return parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), options, error);
 }
 }  // namespace
 
@@ -76,4 +84,29 @@ TEST(DemoScreen, FullScreenSizeMustBeOffered) {
     EXPECT_EQ(error.rfind("--fullscreen 1000x700: the screen does not offer that size; it offers ", 0), 0u) << error;
     EXPECT_NE(error.find("1280x720"), std::string::npos) << error;
     setPlatform(old);
+}
+
+// The capture counts its span in frames, exactly: a --from or --to whose frame
+// number a double cannot hold (2^53 on) is refused by name, at the rate given
+// anywhere on the line; just below that it is a time like any other.
+TEST(OvCaptureOptions, TimesTooLargeToCountInFramesAreRefused) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* error;  // "" when the line is good
+    };
+    for (const Case& c : {
+             Case{{"--to", "1e20"}, "--to 1e+20: too large to count in frames at 60 frames a second"},
+             Case{{"--to", "1e300"}, "--to 1e+300: too large to count in frames at 60 frames a second"},
+             Case{{"--from", "3e17", "--to", "4e17"}, "--from 3e+17: too large to count in frames at 60 frames a second"},
+             Case{{"--to", "4503599627370496", "--fps", "2"}, "--to 4.5036e+15: too large to count in frames at 2 frames a second"},
+             Case{{"--to", "4503599627370495", "--fps", "2"}, ""},
+         }) {
+        std::string line;
+        for (const std::string& w : c.words) line += w + " ";
+        SCOPED_TRACE(line);
+        OvCaptureOptions o;
+        std::string error;
+        EXPECT_EQ(parseCapture(c.words, o, error), !*c.error);
+        EXPECT_EQ(error, c.error);
+    }
 }

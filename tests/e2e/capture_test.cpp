@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <png.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +177,7 @@ TEST(Capture, BadArgumentsAreNamedOnTheFirstLine) {
              Case{"--to 0", "--to 0: must be after --from 0"},
              Case{"--from 2 --to 1", "--to 1: must be after --from 2"},
              Case{"--fps 25 --from 2.21 --to 2.22", "--to 2.22: no frame from --from 2.21 to there at 25 frames a second"},
+             Case{"--to 1e20", "--to 1e+20: too large to count in frames at 60 frames a second"},
              Case{"--from 900 --size 160x120", "--from 900: past the end of the demo"},
              Case{"--colour red", "--colour: unknown option"},
          }) {
@@ -332,6 +334,34 @@ TEST(Capture, FramesAndSoundStartAtTheSameFrame) {
     }
 }
 
+// A run to the music's quit mark, however far past it --to lies: picture and
+// sound end on the same frame (the quit mark's own frame is never drawn, and its
+// sound is not written either). With --every K the sound still covers every
+// frame of the span.
+TEST(Capture, FramesAndSoundEndAtTheSameFrame) {
+    DemoFolder folder;
+    const size_t frameBytes = 44100 / 25 * 4;
+    struct Case {
+        const char* args;
+        unsigned every;
+    };
+    size_t span = 0;  // the frames from --from to the quit mark, as the first case writes them
+    for (const Case& c : {Case{"", 1}, Case{"--to 3e14", 1}, Case{"--to 1000 --every 3", 3}}) {
+        SCOPED_TRACE(c.args);
+        fs::remove_all(folder.dir.file("part"));
+        std::string err;
+        ASSERT_EQ(folder.run(std::string("--size 80x60 --fps 25 --from 198 --frames part --audio part.wav ") + c.args, &err), 0)
+            << err;
+        size_t count = 0;
+        for (const auto& e : fs::directory_iterator(folder.dir.file("part"))) count += e.path().extension() == ".png";
+        if (span == 0) span = count;
+        ASSERT_GT(span, 0u);
+        EXPECT_EQ(count, (span + c.every - 1) / c.every);
+        EXPECT_EQ(folder.dir.read("part.wav").size(), 44 + span * frameBytes)
+            << "the sound does not cover the same " << span << " frames";
+    }
+}
+
 namespace {
 // key=value lines of ffprobe about one stream ("v:0", "a:0") of a file.
 std::string probe(const std::string& file, const std::string& stream, const std::string& key) {
@@ -391,16 +421,22 @@ TEST(Capture, FfmpegIsStartedWithoutAShell) {
 }
 
 namespace {
-// The capture running in the background in folder, TMPDIR and PATH as given.
+// The capture running in the background in folder, TMPDIR and PATH as given;
+// encodes: it runs ffmpeg to the end, without the leak checker (see kEncoding).
 class Running {
 public:
-    Running(const DemoFolder& folder, const std::vector<std::string>& args, const std::string& tmp, const std::string& path) {
+    Running(const DemoFolder& folder, const std::vector<std::string>& args, const std::string& tmp, const std::string& path,
+            bool encodes = false) {
         pid = fork();
         if (pid != 0) return;
         int err = open(folder.dir.file("stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err < 0 || dup2(err, STDERR_FILENO) < 0 || chdir(folder.dir.path().c_str()) != 0) _exit(126);
         setenv("TMPDIR", tmp.c_str(), 1);
         setenv("PATH", path.c_str(), 1);
+        if (encodes) {
+            const char* asan = std::getenv("ASAN_OPTIONS");
+            setenv("ASAN_OPTIONS", ((asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0").c_str(), 1);
+        }
         std::vector<char*> argv{const_cast<char*>("saltglass-capture")};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -437,41 +473,67 @@ bool waitFor(const std::function<bool()>& ready, double seconds) {
     }
     return true;
 }
+
+// True when the pipe that is process pid's standard input holds all it can: its
+// writer waits for a reader.
+bool inputPipeIsFull(pid_t pid) {
+    int input = open(("/proc/" + std::to_string(pid) + "/fd/0").c_str(), O_RDONLY | O_NONBLOCK);
+    if (input < 0) return false;
+    int waiting = 0, size = fcntl(input, F_GETPIPE_SZ);
+    bool full = size > 0 && ioctl(input, FIONREAD, &waiting) == 0 && waiting >= size;
+    close(input);
+    return full;
+}
+
+std::string realFfmpeg() { return firstLine(runCommandOutput("command -v ffmpeg")); }
 }  // namespace
 
 // Ctrl-C or SIGTERM at any stage stops the run within a second: the frames, the
 // sound, the video and the folders this run made are taken away with the
-// temporary files, one line says so, and the status is 128 + the signal.
+// temporary files, one line says so, and the status is 128 + the signal. An
+// encoder that has stopped reading holds nothing up: it is ended.
 TEST(Capture, ASignalStopsTheRunAndTakesAwayWhatItWrote) {
     const bool video = haveFfmpeg();
     struct Case {
         const char* stage;
         int signal;
     };
-    for (const Case& c : {Case{"loading", SIGTERM}, Case{"rendering", SIGINT}, Case{"rendering", SIGTERM}, Case{"muxing", SIGINT}}) {
+    for (const Case& c : {Case{"loading", SIGTERM}, Case{"rendering", SIGINT}, Case{"rendering", SIGTERM},
+                          Case{"muxing", SIGINT}, Case{"encoding", SIGINT}}) {
         SCOPED_TRACE(std::string(c.stage) + " " + strsignal(c.signal));
         const std::string stage = c.stage;
         if (stage == "muxing" && !video) continue;
         DemoFolder folder;
         fs::create_directory(folder.dir.file("tmp"));
         fs::create_directory(folder.dir.file("bin"));
-        // The encoder is ffmpeg itself; the step that joins picture and sound
-        // makes its output and then hangs.
-        folder.dir.write("bin/ffmpeg", "#!/bin/sh\ncase \" $* \" in *\" rawvideo \"*) exec '" +
-                                           firstLine(runCommandOutput("command -v ffmpeg")) +
-                                           "' \"$@\";; esac\nfor last; do :; done\n: > \"$last\"\nexec sleep 60\n");
+        if (stage == "encoding") {
+            // An encoder that never reads its input: the capture's first frame
+            // fills the pipe.
+            folder.dir.write("bin/ffmpeg", "#!/bin/sh\necho $$ > '" + folder.dir.file("encoder.pid") + "'\nexec sleep 60\n");
+        } else {
+            // The encoder is ffmpeg itself; the step that joins picture and sound
+            // makes its output and then hangs.
+            folder.dir.write("bin/ffmpeg", "#!/bin/sh\ncase \" $* \" in *\" rawvideo \"*) exec '" + realFfmpeg() +
+                                               "' \"$@\";; esac\nfor last; do :; done\n: > \"$last\"\nexec sleep 60\n");
+        }
         fs::permissions(folder.dir.file("bin/ffmpeg"), fs::perms::owner_all);
+        const bool standIn = stage == "muxing" || stage == "encoding";
         std::vector<std::string> args{"--size", "320x240", "--fps", "10", "--to", stage == "muxing" ? "2" : "100",
                                       "--frames", "made/frames", "--audio", "a.wav"};
-        if (video) args.insert(args.end(), {"--video", "v.mp4"});
-        const std::string path = (stage == "muxing" ? folder.dir.file("bin") + ":" : "") + std::getenv("PATH");
+        if (video || stage == "encoding") args.insert(args.end(), {"--video", "v.mp4"});
+        const std::string path = (standIn ? folder.dir.file("bin") + ":" : "") + std::getenv("PATH");
         Running capture(folder, args, folder.dir.file("tmp"), path);
+        pid_t encoder = -1;
         std::function<bool()> ready = [&] {
             if (stage == "loading") {
                 for (const auto& e : fs::directory_iterator(folder.dir.file("tmp"))) {
                     if (e.path().filename().string().rfind("olv", 0) == 0) return true;  // its log: started up
                 }
                 return false;
+            }
+            if (stage == "encoding") {
+                encoder = std::atoi(folder.dir.read("encoder.pid").c_str());
+                return encoder > 0 && inputPipeIsFull(encoder);
             }
             return fs::exists(folder.dir.file(stage == "rendering" ? "made/frames/frame00005.png" : "v.mp4"));
         };
@@ -484,7 +546,44 @@ TEST(Capture, ASignalStopsTheRunAndTakesAwayWhatItWrote) {
                                                      "; removed what this run had written\n");
         for (const char* left : {"made", "a.wav", "v.mp4"}) EXPECT_FALSE(fs::exists(folder.dir.file(left))) << left;
         EXPECT_TRUE(fs::is_empty(folder.dir.file("tmp"))) << fs::directory_iterator(folder.dir.file("tmp"))->path();
+        if (encoder > 0 && kill(encoder, 0) == 0) {
+            ADD_FAILURE() << "the encoder still runs";
+            kill(encoder, SIGKILL);
+        }
     }
+}
+
+// Ctrl-C after the last output is complete keeps them all: the run's status is
+// its own. The step that joins picture and sound is ffmpeg; as it ends, it holds
+// the capture still (SIGSTOP), sends it SIGINT and lets it go on (SIGCONT) only
+// once it has itself ended, so the signal comes after the video is whole.
+TEST(Capture, ASignalAfterTheLastOutputKeepsThem) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "needs ffmpeg";
+    DemoFolder folder;
+    fs::create_directory(folder.dir.file("tmp"));
+    fs::create_directory(folder.dir.file("bin"));
+    folder.dir.write("bin/ffmpeg", "#!/bin/bash\n"
+                                   "real='" + realFfmpeg() + "' capture=$PPID\n"
+                                   "case \" $* \" in *\" rawvideo \"*) exec \"$real\" \"$@\";; esac\n"
+                                   "\"$real\" \"$@\" || exit\n"
+                                   "state() { cut -d' ' -f3 \"/proc/$1/stat\"; }\n"
+                                   "kill -STOP $capture\n"
+                                   "until [ \"$(state $capture)\" = T ]; do sleep 0.01; done\n"
+                                   "kill -INT $capture && : > '" + folder.dir.file("signalled") + "'\n"
+                                   "(until [ \"$(state $$)\" = Z ]; do sleep 0.01; done; kill -CONT $capture) &\n"
+                                   "exit 0\n");
+    fs::permissions(folder.dir.file("bin/ffmpeg"), fs::perms::owner_all);
+    Running capture(folder,
+                    {"--size", "160x120", "--fps", "10", "--to", "1", "--frames", "made/frames", "--audio", "a.wav",
+                     "--video", "v.mp4"},
+                    folder.dir.file("tmp"), folder.dir.file("bin") + ":" + std::getenv("PATH"), true);
+    EXPECT_EQ(capture.waitExit(60), 0) << folder.dir.read("stderr.txt");
+    ASSERT_TRUE(fs::exists(folder.dir.file("signalled"))) << "the signal was not sent";
+    EXPECT_EQ(folder.dir.read("stderr.txt"), "");
+    EXPECT_TRUE(fs::exists(folder.dir.file("made/frames/frame00009.png")));
+    EXPECT_EQ(folder.dir.read("a.wav").size(), 44u + 44100u * 4u);
+    EXPECT_EQ(probe(folder.dir.file("v.mp4"), "v:0", "nb_frames"), "10");
+    EXPECT_TRUE(fs::is_empty(folder.dir.file("tmp"))) << fs::directory_iterator(folder.dir.file("tmp"))->path();
 }
 
 // The player started with --capture is the capture tool: the same files, and its
