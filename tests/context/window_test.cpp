@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <thread>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -97,17 +96,7 @@ namespace {
 // Drives the settings dialog from another thread while askDisplaySettings runs
 // it modally on this one; keys is a shell command run once the dialog is active.
 bool askWhileDriving(const std::string& keys, OvDisplaySettings& settings) {
-    std::thread driver([keys] {
-        std::string window;
-        for (int i = 0; i < 100 && window.empty(); ++i) {
-            window = findWindow("Olvaren Display Settings");
-            if (window.empty()) runCommand("sleep 0.1");
-        }
-        runCommand("sleep 0.3; xdotool windowactivate --sync " + window + "; " + keys);
-    });
-    bool answered = askDisplaySettings(settings);
-    driver.join();
-    return answered;
+    return whileDriving("Olvaren Display Settings", keys, [&] { return askDisplaySettings(settings); });
 }
 }  // namespace
 
@@ -132,13 +121,11 @@ TEST(SettingsDialogOnScreen, CancelMakesCreateDisplayFailWithoutAReport) {
     if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
     ErrorCapture errors;
     ASSERT_TRUE(createServer());
-    std::thread driver([] {
-        for (int i = 0; i < 100 && findWindow("Olvaren Display Settings").empty(); ++i) runCommand("sleep 0.1");
-        runCommand("sleep 0.3; xdotool windowactivate --sync " + findWindow("Olvaren Display Settings") +
-                   " key Escape");
+    IOvDisplay* display = nullptr;
+    whileDriving("Olvaren Display Settings", "xdotool key Escape", [&] {
+        display = createDisplay(nullptr);
+        return display != nullptr;
     });
-    IOvDisplay* display = createDisplay(nullptr);
-    driver.join();
     EXPECT_EQ(display, nullptr);
     EXPECT_EQ(errors.logText(), "");
     EXPECT_TRUE(errors.boxes().empty());
