@@ -136,10 +136,13 @@ namespace {
 // Shows a Yes/No box that is answered Yes at once, a signal arriving with the
 // answer, before the box's own watch for signals has looked. 0 when the answer
 // is Yes and nothing is left in the main loop that refers to the destroyed box.
+// The answer comes from a source of higher priority than the watch's, so that
+// however long the box takes to show, the watch never looks in the same pass of
+// the main loop (it would answer No over the Yes); the box's loop ends with it.
 int answerAsASignalComes() {
     if (!isToolkitAvailable()) return 1;
     static GtkWidget* shown = nullptr;
-    g_timeout_add(20, [](gpointer) -> gboolean {
+    g_timeout_add_full(G_PRIORITY_HIGH, 20, [](gpointer) -> gboolean {
         GList* windows = gtk_window_list_toplevels();
         for (GList* w = windows; w; w = w->next) {
             if (GTK_IS_MESSAGE_DIALOG(w->data)) shown = GTK_WIDGET(w->data);
@@ -149,7 +152,7 @@ int answerAsASignalComes() {
         raiseInterrupt();
         gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_YES);
         return G_SOURCE_REMOVE;
-    }, nullptr);
+    }, nullptr, nullptr);
     if (toolkitMessageBox("Olvaren", "Continue?", OV_BOX_YESNO | OV_BOX_ICONQUESTION) != OV_BOX_RESULT_YES) return 2;
     if (!shown || g_main_context_find_source_by_user_data(nullptr, shown)) return 3;
     return 0;
