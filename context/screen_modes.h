@@ -5,8 +5,9 @@
 
 #include "context/platform.h"
 
-// The mode at index (from 0), false past the last. The order is Windows': small
-// and shallow first, so that the mode list, which adds each mode at its front,
-// starts with the largest, deepest mode. On SDL's platforms its video must be
-// running.
+// The mode at index (from 0), false past the last. The order is small and
+// shallow first (by width, then height, then bits), so that the mode list, which
+// adds each mode at its front, starts with the largest, deepest mode. As with
+// EnumDisplaySettingsA, index 0 reads the screen's modes afresh and a pass goes
+// up from there. On SDL's platforms its video must be running.
 bool readScreenMode(int index, OvPlatformMode& mode);
