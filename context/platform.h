@@ -57,7 +57,8 @@ struct OvPlatformMode {
 class IOvPlatform {
 public:
     virtual ~IOvPlatform() = default;
-    // The primary screen's mode of that index; false when there are no more.
+    // The primary screen's mode of that index, small and shallow first (by width,
+    // then height, then bits); false when there are no more. A pass starts at 0.
     virtual bool getScreenMode(int index, OvPlatformMode& mode) = 0;
     // The mode the desktop is in; by default the screen's first mode.
     virtual bool getDesktopMode(OvPlatformMode& mode) { return getScreenMode(0, mode); }

@@ -8,6 +8,7 @@
 #include "context/desktop.h"
 #include "context/frame_pacer.h"
 #include "context/platform.h"
+#include "context/screen_modes.h"
 #include "core/loop.h"
 #include "core/server.h"
 
@@ -216,11 +217,7 @@ private:
 class SdlPlatform : public IOvPlatform {
 public:
     bool getScreenMode(int index, OvPlatformMode& mode) override {
-        if (!SdlWindow::initVideo()) return false;
-        SDL_DisplayMode found;
-        if (index >= SDL_GetNumDisplayModes(0) || SDL_GetDisplayMode(0, index, &found) != 0) return false;
-        mode = {static_cast<unsigned>(found.w), static_cast<unsigned>(found.h), SDL_BYTESPERPIXEL(found.format) * 8u};
-        return true;
+        return SdlWindow::initVideo() && readScreenMode(index, mode);
     }
     bool getDesktopMode(OvPlatformMode& mode) override {
         if (!SdlWindow::initVideo()) return false;

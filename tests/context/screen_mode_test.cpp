@@ -6,6 +6,7 @@
 #include <set>
 #include <tuple>
 
+#include "context/platform.h"
 #include "core/server.h"
 #include "display/display_create.h"
 #include "storage/storage.h"
@@ -35,6 +36,29 @@ TEST(ScreenModes, ListHasEachModeOnceAndOnlyUsableOnes) {
             << m->width << "x" << m->height << " twice";
     }
     while (OvDisplayMode* m = modes.getFirst()) delete m;
+}
+
+// Return in the settings dialog takes the list's first mode, the largest and
+// deepest the screen offers: the desktop's, since this screen, like a monitor at
+// its own size, runs its largest mode.
+TEST(ScreenModes, ReturnInTheDialogTakesTheDesktopsLargestDeepestMode) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-xorg-dummy.sh)";
+    ErrorCapture errors;
+    OvPlatformMode desktop;
+    ASSERT_TRUE(getPlatform()->getDesktopMode(desktop));
+    SDL_DisplayMode largest{};
+    ASSERT_EQ(SDL_GetDisplayMode(0, 0, &largest), 0) << SDL_GetError();  // SDL's list starts with it
+    ASSERT_EQ(std::make_tuple(desktop.width, desktop.height),
+              std::make_tuple(static_cast<unsigned>(largest.w), static_cast<unsigned>(largest.h)))
+        << "the session's desktop runs its largest mode";
+    OvDisplaySettings settings;
+    ASSERT_TRUE(whileDriving("Olvaren Display Settings", "xdotool key Return",
+                             [&] { return askDisplaySettings(settings); }));
+    EXPECT_EQ(settings.width, desktop.width);
+    EXPECT_EQ(settings.height, desktop.height);
+    EXPECT_EQ(settings.bitsPerPixel, desktop.bitsPerPixel);
+    EXPECT_EQ(settings.bitsPerPixel, 32u) << "the deepest the screen offers";
+    EXPECT_FALSE(settings.windowed);
 }
 
 TEST(ScreenModes, FullScreenSwitchesTheModeAndTeardownRestoresIt) {

@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <thread>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -97,17 +96,7 @@ namespace {
 // Drives the settings dialog from another thread while askDisplaySettings runs
 // it modally on this one; keys is a shell command run once the dialog is active.
 bool askWhileDriving(const std::string& keys, OvDisplaySettings& settings) {
-    std::thread driver([keys] {
-        std::string window;
-        for (int i = 0; i < 100 && window.empty(); ++i) {
-            window = findWindow("Olvaren Display Settings");
-            if (window.empty()) runCommand("sleep 0.1");
-        }
-        runCommand("sleep 0.3; xdotool windowactivate --sync " + window + "; " + keys);
-    });
-    bool answered = askDisplaySettings(settings);
-    driver.join();
-    return answered;
+    return whileDriving("Olvaren Display Settings", keys, [&] { return askDisplaySettings(settings); });
 }
 }  // namespace
 
@@ -132,13 +121,11 @@ TEST(SettingsDialogOnScreen, CancelMakesCreateDisplayFailWithoutAReport) {
     if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
     ErrorCapture errors;
     ASSERT_TRUE(createServer());
-    std::thread driver([] {
-        for (int i = 0; i < 100 && findWindow("Olvaren Display Settings").empty(); ++i) runCommand("sleep 0.1");
-        runCommand("sleep 0.3; xdotool windowactivate --sync " + findWindow("Olvaren Display Settings") +
-                   " key Escape");
+    IOvDisplay* display = nullptr;
+    whileDriving("Olvaren Display Settings", "xdotool key Escape", [&] {
+        display = createDisplay(nullptr);
+        return display != nullptr;
     });
-    IOvDisplay* display = createDisplay(nullptr);
-    driver.join();
     EXPECT_EQ(display, nullptr);
     EXPECT_EQ(errors.logText(), "");
     EXPECT_TRUE(errors.boxes().empty());
@@ -149,10 +136,13 @@ namespace {
 // Shows a Yes/No box that is answered Yes at once, a signal arriving with the
 // answer, before the box's own watch for signals has looked. 0 when the answer
 // is Yes and nothing is left in the main loop that refers to the destroyed box.
+// The answer comes from a source of higher priority than the watch's, so that
+// however long the box takes to show, the watch never looks in the same pass of
+// the main loop (it would answer No over the Yes); the box's loop ends with it.
 int answerAsASignalComes() {
     if (!isToolkitAvailable()) return 1;
     static GtkWidget* shown = nullptr;
-    g_timeout_add(20, [](gpointer) -> gboolean {
+    g_timeout_add_full(G_PRIORITY_HIGH, 20, [](gpointer) -> gboolean {
         GList* windows = gtk_window_list_toplevels();
         for (GList* w = windows; w; w = w->next) {
             if (GTK_IS_MESSAGE_DIALOG(w->data)) shown = GTK_WIDGET(w->data);
@@ -162,7 +152,7 @@ int answerAsASignalComes() {
         raiseInterrupt();
         gtk_dialog_response(GTK_DIALOG(shown), GTK_RESPONSE_YES);
         return G_SOURCE_REMOVE;
-    }, nullptr);
+    }, nullptr, nullptr);
     if (toolkitMessageBox("Olvaren", "Continue?", OV_BOX_YESNO | OV_BOX_ICONQUESTION) != OV_BOX_RESULT_YES) return 2;
     if (!shown || g_main_context_find_source_by_user_data(nullptr, shown)) return 3;
     return 0;

@@ -22,7 +22,9 @@ Section "Screen"
   DefaultDepth 24
   SubSection "Display"
     Depth 24
-    Modes "1280x1024" "1920x1080" "1280x720" "1024x768" "800x600" "640x480" "320x200"
+    # The screen starts in the first mode named: its largest, as a monitor runs
+    # at its own size.
+    Modes "1920x1080" "1280x1024" "1280x720" "1024x768" "800x600" "640x480" "320x200"
   EndSubSection
 EndSection
 CONF

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "core/loop.h"
 #include "core/server.h"
@@ -35,6 +36,21 @@ bool pumpUntil(const std::function<bool()>& done, double seconds) {
         SDL_Delay(20);
     }
     return false;
+}
+
+bool whileDriving(const std::string& title, const std::string& keys, const std::function<bool()>& work) {
+    std::thread driver([title, keys] {
+        std::string window;
+        for (int i = 0; i < 300 && window.empty(); ++i) {
+            window = findWindow(title);
+            if (window.empty()) runCommand("sleep 0.1");
+        }
+        if (window.empty()) return;
+        runCommand("sleep 0.3; xdotool windowactivate --sync " + window + "; " + keys);
+    });
+    bool result = work();
+    driver.join();
+    return result;
 }
 
 bool haveDisplay() {

@@ -104,8 +104,12 @@ finish; status=$?
 # Tab from the mode list reaches the full-screen radio button; Down moves to the
 # windowed one and checks it, which selects the width. A box's Return takes its
 # first button; a signal answers No (or Cancel) by itself.
+# Over the screen's own modes the list starts with the largest, deepest one: on
+# this 24-bit Xvfb screen, its own size in 32 bits, the desktop's mode.
+screen=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { print $2 }')
 cases=(
   "dialog|Return|result 1 mode 1024x768x32 full-screen"
+  "screen-dialog|Return|result 1 mode ${screen}x32 full-screen"
   "dialog|Escape|result 2 mode 0x0x0 full-screen"
   "dialog|Down Return|result 1 mode 800x600x32 full-screen"
   "dialog|Tab Down type:1000 Return|result 1 mode 1000x750x16 windowed"
@@ -123,7 +127,7 @@ for entry in "${cases[@]}"; do
   label="$arguments ($steps)"
   # shellcheck disable=SC2086
   start harness "$build/dialog-harness.exe" $arguments
-  if [[ $arguments == dialog* && -n $steps ]]; then
+  if [[ $arguments == *dialog* && -n $steps ]]; then
     w=$(window "Olvaren Display Settings")
     if [ -z "$w" ]; then fail "$label: no dialog"; finish; continue; fi
     [ -f "$screens/dialog.png" ] || import -window root "$screens/dialog.png"

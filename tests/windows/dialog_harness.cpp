@@ -1,6 +1,8 @@
 // dialog-harness: shows the Win32 settings dialog or a message box, as the
 // program will, and prints what came back, for a script to drive with keys:
 //   dialog-harness dialog          the settings dialog over three modes
+//   dialog-harness screen-dialog   the same over the screen's own modes, listed as
+//                                  the program lists them
 //   dialog-harness dialog-interrupt  the same, with a signal half a second in
 //   dialog-harness box STYLE       a box "Olvaren" / "Continue anyway?" (STYLE as a number)
 //   dialog-harness box-interrupt   a Yes/No box answered by a signal half a second in
@@ -16,8 +18,11 @@
 
 #include "context/dialog.h"
 #include "context/message_box_toolkit.h"
+#include "context/platform.h"
+#include "context/screen_modes.h"
 #include "core/interrupt.h"
 #include "core/message_box.h"
+#include "display/display_modes.h"
 #include "resources/resource_ids.h"
 
 // The signal flag, raised here from a second thread as the console's handler would.
@@ -27,6 +32,21 @@ std::atomic<bool> gInterrupted{false};
 bool isInterrupted() { return gInterrupted; }
 void raiseInterrupt() { gInterrupted = true; }
 
+// The screen as the program reads it on Windows (EnumDisplaySettingsA); the
+// harness opens no window of its own.
+namespace {
+class Win32Screen : public IOvPlatform {
+public:
+    bool getScreenMode(int index, OvPlatformMode& mode) override { return readScreenMode(index, mode); }
+    IOvPlatformWindow* createWindow() override { return nullptr; }
+    bool isHeadless() override { return false; }
+};
+}  // namespace
+IOvPlatform* getPlatform() {
+    static Win32Screen screen;
+    return &screen;
+}
+
 namespace {
 // Stands in for Ctrl-C, which arrives on a thread of its own on Windows too.
 void signalSoon() {
@@ -34,15 +54,24 @@ void signalSoon() {
     raiseInterrupt();
 }
 
-int showDialog() {
+// The three modes of the dialog's keyboard checks; or, for screen, the screen's
+// modes as the program lists them (its first item the largest, deepest).
+int showDialog(bool screen = false) {
     OvList<OvDisplayMode> modes;
-    const unsigned sizes[][3] = {{1024, 768, 32}, {800, 600, 32}, {640, 480, 16}};
-    for (const auto& size : sizes) {
-        OvDisplayMode* mode = new OvDisplayMode();
-        mode->width = size[0];
-        mode->height = size[1];
-        mode->bitsPerPixel = size[2];
-        modes.insertLast(mode);
+    if (screen) {
+        if (!enumerateDisplayModes(modes)) {
+            std::printf("no screen modes\n");
+            return 1;
+        }
+    } else {
+        const unsigned sizes[][3] = {{1024, 768, 32}, {800, 600, 32}, {640, 480, 16}};
+        for (const auto& size : sizes) {
+            OvDisplayMode* mode = new OvDisplayMode();
+            mode->width = size[0];
+            mode->height = size[1];
+            mode->bitsPerPixel = size[2];
+            modes.insertLast(mode);
+        }
     }
     OvContextDialog dialog(&modes);
     int result = dialog.show();
@@ -65,6 +94,7 @@ int main(int argc, char** argv) {
         }
     }
     if (argc == 2 && std::strcmp(argv[1], "dialog") == 0) return showDialog();
+    if (argc == 2 && std::strcmp(argv[1], "screen-dialog") == 0) return showDialog(true);
     if (argc == 2 && std::strcmp(argv[1], "dialog-interrupt") == 0) {
         std::thread signal(signalSoon);
         int status = showDialog();
@@ -84,6 +114,6 @@ int main(int argc, char** argv) {
         std::printf("answer %d\n", answer);
         return 0;
     }
-    std::fprintf(stderr, "usage: dialog-harness dialog | dialog-interrupt | box STYLE | box-interrupt\n");
+    std::fprintf(stderr, "usage: dialog-harness dialog | screen-dialog | dialog-interrupt | box STYLE | box-interrupt\n");
     return 2;
 }
