@@ -32,8 +32,9 @@ const unsigned long long kLateFrames = OV_SAMPLE_RATE / 10;
 // few hundred.
 const std::chrono::milliseconds kStartBound(1500);
 // How long a playing device may go without asking for sound before it is
-// taken as lost (a sound server that froze).
-const std::chrono::milliseconds kStallBound(1000);
+// taken as lost (a sound server that froze). A sink that renders ahead (such
+// as PulseAudio's null sink) asks in bursts well over a second apart.
+const std::chrono::milliseconds kStallBound(2500);
 // How long the picture waits for a lost device to close before the silent
 // output takes over.
 const std::chrono::milliseconds kRecoveryCloseBound(100);
@@ -102,22 +103,26 @@ void closeDevice(unsigned device) {
 // Closing waits for the device's thread, which a frozen sound server holds for
 // good: the close runs on a thread of its own and is waited for up to bound.
 // One that does not return by then is left to finish whenever the server lets
-// it (the process may end before that). False when it was left.
-bool closeDeviceBounded(unsigned device, std::chrono::milliseconds bound) {
+// it (the process may end before that). What the device's callback reads
+// (keep) lives until the close has returned. False when it was left.
+bool closeDeviceBounded(unsigned device, std::chrono::milliseconds bound, std::shared_ptr<void> keep) {
     struct Closing {
         std::mutex lock;
         std::condition_variable done;
         bool closed = false;
         unsigned device = 0;
+        std::shared_ptr<void> keep;
     };
     auto closing = std::make_shared<Closing>();
     closing->device = device;
+    closing->keep = std::move(keep);
     auto* held = new std::shared_ptr<Closing>(closing);
     SDL_Thread* thread = SDL_CreateThread(
         [](void* data) -> int {
             std::unique_ptr<std::shared_ptr<Closing>> record(static_cast<std::shared_ptr<Closing>*>(data));
             Closing& c = **record;
             closeDevice(c.device);
+            c.keep.reset();
             {
                 std::lock_guard<std::mutex> hold(c.lock);
                 c.closed = true;
@@ -314,15 +319,24 @@ bool OvAudioPlayer::recoverIfLost() {
     if (device == 0) return false;
     // A device asks for sound every few hundredths of a second, paused music or
     // not; one that has not asked for a second hangs on a frozen sound server.
+    // Not so a request that waits for the decoder's lock (a seek's replay holds
+    // it), nor when this thread was itself held up as long (a starved process,
+    // a long replay): then the device is given the next pass to ask.
     const auto now = std::chrono::steady_clock::now();
+    // A device may take far more than it needs at first (a sound server's sink
+    // renders ahead) and then ask for nothing until that has been played: the
+    // second counts from the later of its last request and the end of what it
+    // holds.
     const auto last = std::chrono::steady_clock::time_point(
-        std::chrono::steady_clock::duration(lastPull.load()));
-    bool stalled = now - last > kStallBound;
+        std::chrono::steady_clock::duration(std::max(lastPull.load(), coveredUntil.load())));
+    const bool watched = lastLossCheck.time_since_epoch().count() != 0 && now - lastLossCheck < kStallBound / 2;
+    lastLossCheck = now;
+    bool stalled = watched && !inPull && now - last > kStallBound;
     if (!stalled && SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) return false;
     if (opening) opening->finish();
-    opening.reset();
     // The picture goes on meanwhile: a close the server holds is not waited for.
-    closeDeviceBounded(device, kRecoveryCloseBound);
+    closeDeviceBounded(device, kRecoveryCloseBound, opening);
+    opening.reset();
     device = 0;
     std::fprintf(stderr, "%s: the audio device was lost: playing silently\n", programShortName());
     // The silent output goes on where the device's time line stands now: what the
@@ -347,11 +361,12 @@ void OvAudioPlayer::close() {
         gQuiet.end();
         opening->finish();
     }
-    opening.reset();
+    // The device's callback reads the attempt until the device is closed.
     if (device != 0) {
-        closeDeviceBounded(device, kStartBound);
+        closeDeviceBounded(device, kStartBound, opening);
         device = 0;
     }
+    opening.reset();
     if (silent) {
         running = false;
         if (silentThread.joinable()) silentThread.join();
@@ -370,8 +385,17 @@ void OvAudioPlayer::deviceCallback(void* user, unsigned char* stream, int bytes)
         return;
     }
     OvAudioPlayer* self = attempt->player;
-    // Stamped before the decoder's lock, which the main thread may hold a while.
+    // Stamped before the decoder's lock, which the main thread may hold a while,
+    // and again when done.
     self->lastPull = std::chrono::steady_clock::now().time_since_epoch().count();
+    self->inPull = true;
+    struct Done {
+        OvAudioPlayer* self;
+        ~Done() {
+            self->lastPull = std::chrono::steady_clock::now().time_since_epoch().count();
+            self->inPull = false;
+        }
+    } done{self};
     std::lock_guard<std::recursive_mutex> hold(self->decoderLock);
     unsigned frames = static_cast<unsigned>(bytes / (2 * sizeof(float)));
     self->keepTime();
@@ -380,6 +404,11 @@ void OvAudioPlayer::deviceCallback(void* user, unsigned char* stream, int bytes)
                                                              std::chrono::duration<double>(self->latency.load()));
     self->pull(self->user, reinterpret_cast<float*>(stream), frames);
     self->consumed += frames;
+    self->coveredUntil =
+        (self->started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(static_cast<double>(self->consumed) / OV_SAMPLE_RATE)))
+            .time_since_epoch()
+            .count();
 }
 
 // A starved process (a busy machine) makes the sound server run dry; the server

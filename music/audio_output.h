@@ -44,7 +44,7 @@ public:
     // keepTime) counts from its next pull. Call between lock and unlock.
     void restartTimeLine() { consumed = 0; }
     // A device that went away (the sound server ended) or stopped asking for
-    // sound for a second (a frozen server) is closed, within the open's bound,
+    // sound for a few seconds (a frozen server) is closed without waiting on it,
     // and the silent output goes on on the device's time line. Main thread; true
     // when it did.
     bool recoverIfLost();
@@ -77,5 +77,10 @@ private:
     std::atomic<double> latency{0.0};
     // When the device last asked for sound, in steady_clock ticks.
     std::atomic<std::chrono::steady_clock::rep> lastPull{0};
+    std::atomic<bool> inPull{false};  // a request is under way
+    // When the sound the device has taken runs out, on its time line.
+    std::atomic<std::chrono::steady_clock::rep> coveredUntil{0};
+    // When the main thread last looked for a lost device.
+    std::chrono::steady_clock::time_point lastLossCheck{};
     std::vector<float> scratch;
 };

@@ -42,9 +42,11 @@ took=$(frame_seconds)
 echo "the run ended with $status after $took s of frames (the quit mark is 14.6 s of music after 185 s)"
 [ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
 awk -v t="${took:-0}" 'BEGIN {exit !(t > 14.6 - 2 && t < 14.6 + 2)}' || fail "the run took $took s"
+# The seek's long replay and the busy core hold the device's requests back; the device is not lost for it.
+grep -q "playing silently" $work/player.err && fail "the sound server was left: $(cat $work/player.err)"
 
 # A frozen server (SIGSTOP) holds the device's thread: the device that stops
-# asking for sound is taken as lost within about a second, the silent output
+# asking for sound is taken as lost within a few seconds, the silent output
 # plays on, on the same time line, and the process ends however it is ended.
 echo "== the sound server freezes mid-run: the quit mark still ends it"
 start_player 185

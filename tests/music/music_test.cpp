@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <sndfile.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -11,6 +14,7 @@
 
 #include "core/error.h"
 #include "core/server.h"
+#include "music/audio_output.h"
 #include "music/music.h"
 #include "music/mutex.h"
 #include "storage/storage.h"
@@ -327,4 +331,44 @@ TEST(MusicOutput, WithoutADeviceTheMusicKeepsRealTime) {
     delete music;
     destroyServer();
     destroyStorage();
+}
+
+// A device whose request waits for the decoder's lock is not lost: a seek's
+// replay on the main thread can hold the lock longer than a frozen sound
+// server's bound. SDL's disk driver stands in for a sound card (it asks for
+// sound at the real-time rate and writes it to a file).
+TEST(MusicOutput, ARequestWaitingForTheDecoderIsNotALostDevice) {
+    TempDir dir;
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", dir.file("out.raw").c_str(), 1);
+    std::atomic<unsigned long long> pulled{0};
+    {
+        OvAudioPlayer player(
+            [](void* user, float* stereo, unsigned frames) {
+                std::memset(stereo, 0, frames * 2 * sizeof(float));
+                *static_cast<std::atomic<unsigned long long>*>(user) += frames;
+            },
+            &pulled);
+        ASSERT_TRUE(player.open());
+        player.settle();
+        ASSERT_FALSE(player.isSilent()) << "SDL's disk driver plays";
+        std::thread replay([&] {
+            player.lock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+            player.unlock();
+        });
+        // The main thread looks every frame meanwhile, as the player does.
+        bool lost = false;
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3400);
+        while (std::chrono::steady_clock::now() < until) {
+            lost = lost || player.recoverIfLost();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        replay.join();
+        EXPECT_FALSE(lost) << "a request held back by the decoder's lock";
+        EXPECT_FALSE(player.isSilent());
+        player.close();
+    }
+    EXPECT_GT(pulled.load(), 0u);
+    SDL_setenv("SDL_AUDIODRIVER", "", 1);
 }
