@@ -8,6 +8,7 @@ support="$(cd "$(dirname "${BASH_SOURCE[0]}")/../support" && pwd)"
 start_player() {
   local from=$1
   shift
+  rm -f $work/stats.json
   (cd / && exec "$build/saltglass" --window 320x240 --from "$from" --stats $work/stats.json "$@") 2>$work/player.err &
   player=$!
   local question=""

@@ -27,6 +27,24 @@ start_server() {
 
 start_server || exit 1
 
+# The last run ended with status $1 on the quit mark, $2 s of music after its
+# start at $3 s (from the first frame drawn to the last).
+ended_on_quit_mark() {
+  local status=$1 expected=$2 from=$3 took
+  took=$(frame_seconds)
+  echo "the run ended with $status after $took s of frames (the quit mark is $expected s of music after $from s)"
+  [ "$status" -eq 0 ] || fail "status $status: $(cat $work/player.err)"
+  awk -v t="${took:-0}" -v e="$expected" 'BEGIN {exit !(t > e - 2 && t < e + 2)}' || fail "the run took $took s"
+}
+
+# The last run said it lost the device and went on silently, its latency 0.
+left_the_lost_device() {
+  grep -q "the audio device was lost: playing silently" $work/player.err || fail "no word of the lost device: $(cat $work/player.err)"
+  local latency
+  latency=$(grep -o '"audio_latency_ms": [0-9.e+-]*' $work/stats.json | awk '{print $2}')
+  awk -v l="${latency:-1}" 'BEGIN {exit !(l == 0)}' || fail "the silent output's latency is ${latency:-none} ms, not 0"
+}
+
 echo "== the music reaches the sound server"
 music_reaches_sink
 grep -q "playing silently" $work/player.err && fail "the player did not use the sound server: $(cat $work/player.err)"
@@ -37,11 +55,7 @@ busy=$!
 start_player 185
 wait_exit $player 60; status=$?
 kill $busy; wait $busy 2>/dev/null
-# From the first frame drawn at 185 s to the last: the quit mark is 14.6 s of music on.
-took=$(frame_seconds)
-echo "the run ended with $status after $took s of frames (the quit mark is 14.6 s of music after 185 s)"
-[ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
-awk -v t="${took:-0}" 'BEGIN {exit !(t > 14.6 - 2 && t < 14.6 + 2)}' || fail "the run took $took s"
+ended_on_quit_mark $status 14.6 185
 # The seek's long replay and the busy core hold the device's requests back; the device is not lost for it.
 grep -q "playing silently" $work/player.err && fail "the sound server was left: $(cat $work/player.err)"
 
@@ -54,13 +68,8 @@ sleep 3
 kill -STOP $server
 wait_exit $player 40; status=$?
 kill -CONT $server
-took=$(frame_seconds)
-echo "the run ended with $status after $took s of frames (the quit mark is 14.6 s of music after 185 s)"
-[ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
-awk -v t="${took:-0}" 'BEGIN {exit !(t > 14.6 - 2 && t < 14.6 + 2)}' || fail "the run took $took s"
-grep -q "the audio device was lost: playing silently" $work/player.err || fail "no word of the lost device: $(cat $work/player.err)"
-latency=$(grep -o '"audio_latency_ms": [0-9.e+-]*' $work/stats.json | awk '{print $2}')
-awk -v l="${latency:-1}" 'BEGIN {exit !(l == 0)}' || fail "the silent output's latency is ${latency:-none} ms, not 0"
+ended_on_quit_mark $status 14.6 185
+left_the_lost_device
 
 echo "== the sound server freezes, then Escape at once: the process ends"
 start_player 60
@@ -78,13 +87,8 @@ start_player 188
 sleep 3
 kill -9 $server; wait $server 2>/dev/null
 wait_exit $player 60; status=$?
-took=$(frame_seconds)
-echo "the run ended with $status after $took s of frames (the quit mark is 11.6 s of music after 188 s)"
-[ $status -eq 0 ] || fail "status $status: $(cat $work/player.err)"
-awk -v t="${took:-0}" 'BEGIN {exit !(t > 11.6 - 2 && t < 11.6 + 2)}' || fail "the run took $took s"
-grep -q "the audio device was lost: playing silently" $work/player.err || fail "no word of the lost device: $(cat $work/player.err)"
-latency=$(grep -o '"audio_latency_ms": [0-9.e+-]*' $work/stats.json | awk '{print $2}')
-awk -v l="${latency:-1}" 'BEGIN {exit !(l == 0)}' || fail "the silent output's latency is ${latency:-none} ms, not 0"
+ended_on_quit_mark $status 11.6 188
+left_the_lost_device
 
 rm -rf "$work"
 [ $failures -eq 0 ] && echo "sound server: all passed"
