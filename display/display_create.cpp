@@ -9,9 +9,7 @@ const char* kModule = "Display";
 // Owns a mode list for the length of one opening.
 struct ModeList {
     OvList<OvDisplayMode> modes;
-    ~ModeList() {
-        while (OvDisplayMode* mode = modes.getFirst()) delete mode;
-    }
+    ~ModeList() { modes.destroyAll(); }
 };
 }  // namespace
 

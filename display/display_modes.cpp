@@ -7,10 +7,6 @@
 #include "context/platform.h"
 
 namespace {
-void destroyModes(OvList<OvDisplayMode>& modes) {
-    while (OvDisplayMode* mode = modes.getFirst()) delete mode;
-}
-
 bool contains(const OvList<OvDisplayMode>& modes, unsigned width, unsigned height, unsigned bits) {
     for (OvDisplayMode* m = modes.getFirst(); m; m = m->getNext()) {
         if (m->width == width && m->height == height && m->bitsPerPixel == bits) return true;
@@ -36,7 +32,7 @@ const OvDisplayMode* nearest(const OvList<OvDisplayMode>& modes, const OvDisplay
 }  // namespace
 
 bool enumerateDisplayModes(OvList<OvDisplayMode>& modes) {
-    destroyModes(modes);
+    modes.destroyAll();
     IOvPlatform* platform = getPlatform();
     OvPlatformMode found;
     for (int index = 0; platform->getScreenMode(index, found); ++index) {

@@ -300,7 +300,7 @@ void OvAudioPlayer::settle() {
         std::lock_guard<std::mutex> hold(opening->lock);
         device = opening->device;
         // Its first request may still be on its way to the stamp.
-        lastPull = std::chrono::steady_clock::now().time_since_epoch().count();
+        fedUntil = std::chrono::steady_clock::now().time_since_epoch().count();
         return;
     }
     opening.reset();
@@ -308,30 +308,25 @@ void OvAudioPlayer::settle() {
     startSilent();
 }
 
-void OvAudioPlayer::startSilent(unsigned long long owed) {
+void OvAudioPlayer::startSilent() {
     silent = true;
     latency = 0.0;
     running = true;
-    silentThread = std::thread(&OvAudioPlayer::silentLoop, this, owed);
+    silentThread = std::thread(&OvAudioPlayer::silentLoop, this);
 }
 
 bool OvAudioPlayer::recoverIfLost() {
     if (device == 0) return false;
     // A device asks for sound every few hundredths of a second, paused music or
-    // not; one that has not asked for a second hangs on a frozen sound server.
-    // Not so a request that waits for the decoder's lock (a seek's replay holds
-    // it), nor when this thread was itself held up as long (a starved process,
-    // a long replay): then the device is given the next pass to ask.
+    // not; one that has been fed and asked for nothing more for kStallBound
+    // hangs on a frozen sound server. Not so a request that waits for the
+    // decoder's lock (a seek's replay holds it), nor when this thread was itself
+    // held up (a starved process, a long replay): the device gets the next pass.
     const auto now = std::chrono::steady_clock::now();
-    // A device may take far more than it needs at first (a sound server's sink
-    // renders ahead) and then ask for nothing until that has been played: the
-    // second counts from the later of its last request and the end of what it
-    // holds.
-    const auto last = std::chrono::steady_clock::time_point(
-        std::chrono::steady_clock::duration(std::max(lastPull.load(), coveredUntil.load())));
+    const auto fed = std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(fedUntil.load()));
     const bool watched = lastLossCheck.time_since_epoch().count() != 0 && now - lastLossCheck < kStallBound / 2;
     lastLossCheck = now;
-    bool stalled = watched && !inPull && now - last > kStallBound;
+    bool stalled = watched && !inPull && now - fed > kStallBound;
     if (!stalled && SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) return false;
     if (opening) opening->finish();
     // The picture goes on meanwhile: a close the server holds is not waited for.
@@ -341,13 +336,10 @@ bool OvAudioPlayer::recoverIfLost() {
     std::fprintf(stderr, "%s: the audio device was lost: playing silently\n", programShortName());
     // The silent output goes on where the device's time line stands now: what the
     // device should have played meanwhile is decoded and dropped first.
-    unsigned long long owed = 0;
-    if (consumed > 0) {
-        double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        auto due = static_cast<unsigned long long>(elapsed * OV_SAMPLE_RATE);
-        if (due > consumed) owed = due - consumed;
-    }
-    startSilent(owed);
+    lock();
+    if (consumed > 0) dropFrames(framesBehind());
+    unlock();
+    startSilent();
     return true;
 }
 
@@ -385,17 +377,8 @@ void OvAudioPlayer::deviceCallback(void* user, unsigned char* stream, int bytes)
         return;
     }
     OvAudioPlayer* self = attempt->player;
-    // Stamped before the decoder's lock, which the main thread may hold a while,
-    // and again when done.
-    self->lastPull = std::chrono::steady_clock::now().time_since_epoch().count();
+    // Under way from before the decoder's lock, which the main thread may hold a while.
     self->inPull = true;
-    struct Done {
-        OvAudioPlayer* self;
-        ~Done() {
-            self->lastPull = std::chrono::steady_clock::now().time_since_epoch().count();
-            self->inPull = false;
-        }
-    } done{self};
     std::lock_guard<std::recursive_mutex> hold(self->decoderLock);
     unsigned frames = static_cast<unsigned>(bytes / (2 * sizeof(float)));
     self->keepTime();
@@ -404,11 +387,13 @@ void OvAudioPlayer::deviceCallback(void* user, unsigned char* stream, int bytes)
                                                              std::chrono::duration<double>(self->latency.load()));
     self->pull(self->user, reinterpret_cast<float*>(stream), frames);
     self->consumed += frames;
-    self->coveredUntil =
-        (self->started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                             std::chrono::duration<double>(static_cast<double>(self->consumed) / OV_SAMPLE_RATE)))
-            .time_since_epoch()
-            .count();
+    // A device may take far more than it needs at once (a sound server's sink
+    // renders ahead) and then ask for nothing until that has been played.
+    const auto now = std::chrono::steady_clock::now();
+    const auto held = self->started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(static_cast<double>(self->consumed) / OV_SAMPLE_RATE));
+    self->fedUntil = std::max(now, held).time_since_epoch().count();
+    self->inPull = false;
 }
 
 // A starved process (a busy machine) makes the sound server run dry; the server
@@ -416,38 +401,34 @@ void OvAudioPlayer::deviceCallback(void* user, unsigned char* stream, int bytes)
 // fall behind the clock for good. Frames the device should have played by now
 // are decoded and dropped instead: a gap in the sound, the time kept.
 void OvAudioPlayer::keepTime() {
-    using Clock = std::chrono::steady_clock;
-    if (consumed == 0) started = Clock::now();
-    double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    if (consumed == 0) started = std::chrono::steady_clock::now();
+    unsigned long long behind = framesBehind();
+    if (behind >= kLateFrames) dropFrames(behind);
+}
+
+unsigned long long OvAudioPlayer::framesBehind() const {
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     auto due = static_cast<unsigned long long>(elapsed * OV_SAMPLE_RATE);
-    if (due < consumed + kLateFrames) return;
-    unsigned long long behind = due - consumed;
-    // Decoded and dropped: what they held is due now.
-    heardFrom = Clock::now();
-    while (behind > 0) {
-        unsigned chunk = static_cast<unsigned>(std::min<unsigned long long>(behind, kSilentFrames));
+    return due > consumed ? due - consumed : 0;
+}
+
+void OvAudioPlayer::dropFrames(unsigned long long frames) {
+    // What they held (their marks) is due now.
+    heardFrom = std::chrono::steady_clock::now();
+    while (frames > 0) {
+        unsigned chunk = static_cast<unsigned>(std::min<unsigned long long>(frames, kSilentFrames));
         pull(user, scratch.data(), chunk);
         consumed += chunk;
-        behind -= chunk;
+        frames -= chunk;
         ++dropped;
     }
 }
 
-void OvAudioPlayer::silentLoop(unsigned long long owed) {
+void OvAudioPlayer::silentLoop() {
     std::vector<float> buffer(kSilentFrames * 2);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     unsigned long long consumed = 0;
-    if (owed > 0) {
-        // Due now: their marks too.
-        std::lock_guard<std::recursive_mutex> hold(decoderLock);
-        heardFrom = start;
-        while (owed > 0) {
-            unsigned chunk = static_cast<unsigned>(std::min<unsigned long long>(owed, kSilentFrames));
-            pull(user, buffer.data(), chunk);
-            owed -= chunk;
-        }
-    }
     while (running) {
         {
             std::lock_guard<std::recursive_mutex> hold(decoderLock);

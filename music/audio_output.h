@@ -52,11 +52,14 @@ public:
 private:
     struct Opening;
 
-    // owed: frames the output is behind its time line, decoded and dropped first.
-    void startSilent(unsigned long long owed = 0);
+    void startSilent();
     static void deviceCallback(void* user, unsigned char* stream, int bytes);
     void keepTime();
-    void silentLoop(unsigned long long owed);
+    // The frames the device's time line says are due by now and not yet taken.
+    // Under the decoder's lock, as dropFrames, which decodes frames and drops them.
+    unsigned long long framesBehind() const;
+    void dropFrames(unsigned long long frames);
+    void silentLoop();
 
     Pull pull;
     void* user;
@@ -75,11 +78,10 @@ private:
     unsigned long long dropped = 0;
     std::chrono::steady_clock::time_point heardFrom{};
     std::atomic<double> latency{0.0};
-    // When the device last asked for sound, in steady_clock ticks.
-    std::atomic<std::chrono::steady_clock::rep> lastPull{0};
+    // Until when the device has sound, in steady_clock ticks: the later of its
+    // last request and the end of what it took, on its time line.
+    std::atomic<std::chrono::steady_clock::rep> fedUntil{0};
     std::atomic<bool> inPull{false};  // a request is under way
-    // When the sound the device has taken runs out, on its time line.
-    std::atomic<std::chrono::steady_clock::rep> coveredUntil{0};
     // When the main thread last looked for a lost device.
     std::chrono::steady_clock::time_point lastLossCheck{};
     std::vector<float> scratch;
