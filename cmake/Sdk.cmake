@@ -1,5 +1,6 @@
 # The engine and the player kit installed as an SDK: the public headers
-# (cmake/sdk-headers.cmake) under include/olvaren/<folder>/, the static libraries, a CMake package
+# (cmake/sdk-headers.cmake) under include/olvaren/, included as <olvaren/olvaren.h>
+# (they include each other by relative paths), the static libraries, a CMake package
 # (find_package(Olvaren) gives Olvaren::olvaren) with its version file, and a
 # pkg-config file (olvaren.pc).
 include(GNUInstallDirs)
@@ -14,7 +15,7 @@ set(OLVAREN_PC_LIBS "")
 foreach(library IN LISTS OLVAREN_LIBRARIES)
   string(REPLACE "ov_" "" name ${library})
   set_target_properties(${library} PROPERTIES EXPORT_NAME ${name})
-  target_include_directories(${library} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/olvaren>)
+  target_include_directories(${library} INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   string(APPEND OLVAREN_PC_LIBS " -l${library}")
 endforeach()
 add_library(olvaren INTERFACE)

@@ -4,7 +4,7 @@
 // OV_MSG_QUIT to all (close button, Escape).
 #pragma once
 
-#include "core/list.h"
+#include "../core/list.h"
 
 // A screen mode, and also an item of a mode list.
 struct OvDisplayMode : OvListItem<OvDisplayMode> {

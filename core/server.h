@@ -4,7 +4,7 @@
 // A receiver that returns false is deleted by the server. Main thread only.
 #pragma once
 
-#include "core/list.h"
+#include "list.h"
 
 enum : int {
     OV_TARGET_ALL = 1,

@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 
-#include "core/list.h"
+#include "list.h"
 
 class OvString {
 public:

@@ -7,7 +7,7 @@
 
 namespace {
 IOvMaterial* blendedMaterial(const char* name) {
-    IOvMaterial* m = demoEngine()->createMaterial(name);
+    IOvMaterial* m = ovEngine()->createMaterial(name);
     m->setBlendingEnabled(true);
     m->setBlendSource(GL_SRC_ALPHA);
     m->setBlendDestination(GL_ONE_MINUS_SRC_ALPHA);
@@ -15,7 +15,7 @@ IOvMaterial* blendedMaterial(const char* name) {
 }
 }  // namespace
 
-DemoCredits::DemoCredits(OvEffectType* type, const char* name) : OvEffectObject(type, name) {
+DemoCredits::DemoCredits(OvEffectType* type, const char* name) : OvDemoEffect(type, name) {
     for (int i = 0; i < kMembers; ++i) {
         nodAxes[i][0] = 1;
         nodAxes[i][1] = nodAxes[i][2] = 0;
@@ -43,14 +43,13 @@ DemoCredits::~DemoCredits() {
 }
 
 bool DemoCredits::init() {
-    if (!demoDisplay()->addObject(this, 3)) return false;
-    IOvEngine* engine = demoEngine();
+    IOvEngine* engine = ovEngine();
     OvString name(20u);
     for (unsigned i = 0; i < kMembers; ++i) {
         name.formatInto("member%u", i);
         figures[i] = engine->findMesh(name.getText());
         if (!figures[i]) return false;
-        captions[i] = demoDisplay()->findTexture(kMemberImageSet.path(i).c_str());
+        captions[i] = ovDisplay()->findTexture(kMemberImageSet.path(i).c_str());
         if (!captions[i]) return false;
     }
     IOvMaterial* member = engine->findMaterial("member");
@@ -71,7 +70,7 @@ bool DemoCredits::init() {
 }
 
 bool DemoCredits::notify(int attribute, const char* value) {
-    if (attribute == 1000) {
+    if (attribute == attributeId("member")) {
         long n = parseInteger(value);
         // Only the seven members have a figure and a caption.
         if (n >= 0 && n < kMembers) {
@@ -81,11 +80,11 @@ bool DemoCredits::notify(int attribute, const char* value) {
         }
         return true;
     }
-    if (attribute == 1001) {
+    if (attribute == attributeId("explode")) {
         burst.start();
         exploded = true;
     }
-    return OvEffectObject::notify(attribute, value);
+    return OvDemoEffect::notify(attribute, value);
 }
 
 bool DemoCredits::update(float dt) {
@@ -105,7 +104,7 @@ bool DemoCredits::update(float dt) {
         burst.update(dt);
         if (burst.getTime() > 1) burst.stop();
     }
-    return OvEffectObject::update(dt);
+    return OvDemoEffect::update(dt);
 }
 
 float DemoCredits::pointerX(unsigned member, float aspect) {
@@ -141,7 +140,7 @@ bool DemoCredits::render(IOvCanvas* canvas) {
         float t = getAge() - pointTime;
         float s = pointedMember <= 3 ? 1.0f : -1.0f;
         bool blink = (static_cast<int>(10 * t) % 2) == 1;
-        float x0 = pointerX(pointedMember, demoAspect());
+        float x0 = pointerX(pointedMember, ovAspect());
         lineMaterial->apply();
         if (t > 0.5f || blink) {
             glColor3f(0, 0, 0);

@@ -1,22 +1,19 @@
-// The demo's nine effects. Each is made by its type (OvEffectTemplate<DemoX>) with
-// a constructor (type, name) that sets its fixed state and draws its random
-// numbers, and an init() that joins its display layer and finds its resources.
+// The demo's nine effects. Each is made by its type (ovMakeEffectType<DemoX>)
+// with a constructor (type, name) that sets its fixed state and draws its random
+// numbers; its type puts it in its layer and calls init(), which finds its
+// resources.
 // Lights and materials an effect creates are its own and go with it; meshes and
 // textures it finds belong to the engine and the display.
 #pragma once
 
 #include "demo/quad.h"
-#include "display/projection.h"
-#include "engine/engine.h"
-#include "engine/particles.h"
-#include "system/effect.h"
+#include "olvaren.h"
 
 // The background: clears colour and depth to a colour that fades over half a
-// second to each "color" notification. Layer 1.
-class DemoSuper : public OvEffectObject {
+// second to each "color" notification. Drawn first, in the background layer.
+class DemoSuper : public OvDemoEffect {
 public:
-    DemoSuper(OvEffectType* type, const char* name) : OvEffectObject(type, name) {}
-    bool init();
+    using OvDemoEffect::OvDemoEffect;
     bool update(float seconds) override;
     bool render(IOvCanvas* canvas) override;
     bool notify(int attribute, const char* value) override;
@@ -30,11 +27,10 @@ private:
 };
 
 // A tesseract of 32 lines turning in three planes; "vibrate" shakes it for a second.
-class DemoIntro : public OvEffectObject {
+class DemoIntro : public OvDemoEffect {
 public:
     DemoIntro(OvEffectType* type, const char* name);
     ~DemoIntro() override;
-    bool init();
     bool render(IOvCanvas* canvas) override;
     bool notify(int attribute, const char* value) override;
     // Vertex i as drawn at the current age (before the perspective divide by w + 3
@@ -51,11 +47,11 @@ private:
 
 // Six cubes in a row, white above an invisible floor and green mirrored below;
 // each "note" kicks one cube up.
-class DemoOrgan : public OvEffectObject {
+class DemoOrgan : public OvDemoEffect {
 public:
     DemoOrgan(OvEffectType* type, const char* name);
     ~DemoOrgan() override;
-    bool init();
+    bool init() override;
     bool update(float seconds) override;
     bool render(IOvCanvas* canvas) override;
     bool notify(int attribute, const char* value) override;
@@ -76,11 +72,11 @@ private:
 
 // The fries: four materials flash on "light" and fade back to the base colour;
 // each flash sets the mesh rocking about a new random axis.
-class DemoPommes : public OvEffectObject {
+class DemoPommes : public OvDemoEffect {
 public:
     DemoPommes(OvEffectType* type, const char* name);
     ~DemoPommes() override;
-    bool init();
+    bool init() override;
     bool update(float seconds) override;
     bool render(IOvCanvas* canvas) override;
     bool notify(int attribute, const char* value) override;
@@ -102,11 +98,11 @@ private:
 
 // Seven nodding figures; "member" points at one with a line, a cursor and its
 // caption; "explode" bursts figure 4 into particles.
-class DemoCredits : public OvEffectObject {
+class DemoCredits : public OvDemoEffect {
 public:
     DemoCredits(OvEffectType* type, const char* name);
     ~DemoCredits() override;
-    bool init();
+    bool init() override;
     bool update(float seconds) override;
     bool render(IOvCanvas* canvas) override;
     bool notify(int attribute, const char* value) override;
@@ -138,11 +134,11 @@ private:
 };
 
 // The olive on its stick, spinning at a rate and about an axis the score changes.
-class DemoOlive : public OvEffectObject {
+class DemoOlive : public OvDemoEffect {
 public:
     DemoOlive(OvEffectType* type, const char* name);
     ~DemoOlive() override;
-    bool init();
+    bool init() override;
     bool render(IOvCanvas* canvas) override;
     bool notify(int attribute, const char* value) override;
     float getSpeed() const { return speed; }
@@ -157,11 +153,11 @@ private:
 
 // Nine letters in two rows spinning about their vertical axes; "stop" lets each
 // finish its turn and rest facing the camera.
-class DemoHyper : public OvEffectObject {
+class DemoHyper : public OvDemoEffect {
 public:
     DemoHyper(OvEffectType* type, const char* name);
     ~DemoHyper() override;
-    bool init();
+    bool init() override;
     bool update(float seconds) override;
     bool render(IOvCanvas* canvas) override;
     bool notify(int attribute, const char* value) override;
@@ -177,11 +173,11 @@ private:
 };
 
 // Drifting symbols under a coarse pixel lens in which faces bob up.
-class DemoLens : public OvEffectObject {
+class DemoLens : public OvDemoEffect {
 public:
     DemoLens(OvEffectType* type, const char* name);
     ~DemoLens() override;
-    bool init();
+    bool init() override;
     bool update(float seconds) override;
     bool render(IOvCanvas* canvas) override;
     enum { kSymbols = 8, kFaces = 7 };
@@ -207,11 +203,11 @@ private:
 
 // A stream of 200 pulsing blobs; the lead blob carries the greeting sign, which
 // changes each time it wraps around.
-class DemoGreets : public OvEffectObject {
+class DemoGreets : public OvDemoEffect {
 public:
     DemoGreets(OvEffectType* type, const char* name);
     ~DemoGreets() override;
-    bool init();
+    bool init() override;
     bool update(float seconds) override;
     bool render(IOvCanvas* canvas) override;
     struct Blob {
@@ -232,11 +228,6 @@ private:
     unsigned greeting = 0;
 };
 
-// Where effects find the display and engine of the running system.
-IOvDisplay* demoDisplay();
-IOvEngine* demoEngine();
-// The window's aspect: width / height of the display's context, as floats.
-float demoAspect();
 // Effects that draw with a projection of their own push it over the script's and
 // pop it again; the matrix mode is the modelview afterwards in both cases.
 void pushPerspective(float fovy);

@@ -12,7 +12,7 @@ const float kPi = 3.14159265f;
 const float kHalfPi = 1.5707964f;
 }
 
-DemoGreets::DemoGreets(OvEffectType* type, const char* name) : OvEffectObject(type, name) {
+DemoGreets::DemoGreets(OvEffectType* type, const char* name) : OvDemoEffect(type, name) {
     blobs[0] = {kPi, 0, -kHalfPi, 12};
     for (int i = 1; i < kBlobs; ++i) {
         Blob& b = blobs[i];
@@ -26,15 +26,14 @@ DemoGreets::DemoGreets(OvEffectType* type, const char* name) : OvEffectObject(ty
 DemoGreets::~DemoGreets() { delete material; }
 
 bool DemoGreets::init() {
-    IOvDisplay* display = demoDisplay();
-    if (!display->addObject(this, 3)) return false;
+    IOvDisplay* display = ovDisplay();
     for (unsigned i = 0; i < kBlobImages; ++i) {
         if (!(blobImages[i] = display->findTexture(kBlobImageSet.path(i).c_str()))) return false;
     }
     for (unsigned i = 0; i < kGreetings; ++i) {
         if (!(greetings[i] = display->findTexture(kGreetsImageSet.path(i).c_str()))) return false;
     }
-    IOvMaterial* made = demoEngine()->createMaterial(getName());
+    IOvMaterial* made = ovEngine()->createMaterial(getName());
     if (made != material) delete material;
     material = made;
     if (!material) return false;
@@ -55,7 +54,7 @@ bool DemoGreets::update(float dt) {
             if (i == 0) greeting = (greeting + 1) % kGreetings;
         }
     }
-    return OvEffectObject::update(dt);
+    return OvDemoEffect::update(dt);
 }
 
 bool DemoGreets::render(IOvCanvas* canvas) {

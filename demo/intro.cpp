@@ -13,7 +13,7 @@ void turn(float* v, int p, float c, float s) {
 }
 }  // namespace
 
-DemoIntro::DemoIntro(OvEffectType* type, const char* name) : OvEffectObject(type, name), vertices(new float[16][4]) {
+DemoIntro::DemoIntro(OvEffectType* type, const char* name) : OvDemoEffect(type, name), vertices(new float[16][4]) {
     for (int i = 0; i < 16; ++i) {
         static const float xy[4][2] = {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}};
         vertices[i][0] = xy[i % 4][0];
@@ -25,14 +25,12 @@ DemoIntro::DemoIntro(OvEffectType* type, const char* name) : OvEffectObject(type
 
 DemoIntro::~DemoIntro() { delete[] vertices; }
 
-bool DemoIntro::init() { return demoDisplay()->addObject(this, 3); }
-
 bool DemoIntro::notify(int attribute, const char* value) {
-    if (attribute == 1000) {
+    if (attribute == attributeId("vibrate")) {
         vibrateStart = getAge();
         vibrating = true;
     }
-    return OvEffectObject::notify(attribute, value);
+    return OvDemoEffect::notify(attribute, value);
 }
 
 void DemoIntro::transformed(int i, float out[4]) const {

@@ -11,7 +11,7 @@ namespace {
 const float kPaneFrom = 0.1f, kPaneTo = 0.9f, kPaneSize = 0.8f;
 
 IOvMaterial* overlayMaterial(const char* name) {
-    IOvMaterial* m = demoEngine()->createMaterial(name);
+    IOvMaterial* m = ovEngine()->createMaterial(name);
     m->setBlendingEnabled(true);
     m->setBlendSource(GL_SRC_ALPHA);
     m->setBlendDestination(GL_ONE_MINUS_SRC_ALPHA);
@@ -20,7 +20,7 @@ IOvMaterial* overlayMaterial(const char* name) {
 }
 }  // namespace
 
-DemoLens::DemoLens(OvEffectType* type, const char* name) : OvEffectObject(type, name) {
+DemoLens::DemoLens(OvEffectType* type, const char* name) : OvDemoEffect(type, name) {
     for (auto& p : places) {
         float d1 = randomUnit(), d2 = randomUnit();
         p[1] = 1.1f * d1 - 0.05f;
@@ -37,8 +37,7 @@ DemoLens::~DemoLens() {
 }
 
 bool DemoLens::init() {
-    IOvDisplay* display = demoDisplay();
-    if (!display->addObject(this, 3)) return false;
+    IOvDisplay* display = ovDisplay();
     delete lensCanvas;
     lensCanvas = nullptr;
     delete lensTexture;
@@ -52,7 +51,7 @@ bool DemoLens::init() {
     delete symbolMaterial;
     symbolMaterial = overlayMaterial("lens symbol");
     delete lensMaterial;
-    lensMaterial = demoEngine()->createMaterial("lens render");
+    lensMaterial = ovEngine()->createMaterial("lens render");
     lensMaterial->setTextureName("lens");
     lensMaterial->setTextureMode(GL_MODULATE);
     for (unsigned i = 0; i < kSymbols; ++i) {
@@ -72,7 +71,7 @@ bool DemoLens::update(float dt) {
             p[1] = 1.1f * randomUnit() - 0.05f;
         }
     }
-    return OvEffectObject::update(dt);
+    return OvDemoEffect::update(dt);
 }
 
 namespace {

@@ -13,7 +13,7 @@ void normalise(float* v) {
 }
 }  // namespace
 
-DemoOlive::DemoOlive(OvEffectType* type, const char* name) : OvEffectObject(type, name) {
+DemoOlive::DemoOlive(OvEffectType* type, const char* name) : OvDemoEffect(type, name) {
     axis[0] = axis[1] = axis[2] = 1;
     normalise(axis);
 }
@@ -21,8 +21,7 @@ DemoOlive::DemoOlive(OvEffectType* type, const char* name) : OvEffectObject(type
 DemoOlive::~DemoOlive() { delete light; }
 
 bool DemoOlive::init() {
-    if (!demoDisplay()->addObject(this, 3)) return false;
-    IOvEngine* engine = demoEngine();
+    IOvEngine* engine = ovEngine();
     mesh = engine->findMesh("olive");
     if (!mesh) return false;
     IOvMaterial* material = engine->findMaterial("olive");
@@ -32,16 +31,16 @@ bool DemoOlive::init() {
 }
 
 bool DemoOlive::notify(int attribute, const char* value) {
-    if (attribute == 1000) {
+    if (attribute == attributeId("speed")) {
         speed = randomUnit() * 300 + 200;
-    } else if (attribute == 1001) {
+    } else if (attribute == attributeId("direction")) {
         float d1 = randomUnit(), d2 = randomUnit(), d3 = randomUnit();
         axis[0] = d3 - 0.5f;
         axis[1] = d2 - 0.5f;
         axis[2] = d1 - 0.5f;
         normalise(axis);
     }
-    return OvEffectObject::notify(attribute, value);
+    return OvDemoEffect::notify(attribute, value);
 }
 
 bool DemoOlive::render(IOvCanvas*) {
@@ -55,15 +54,14 @@ bool DemoOlive::render(IOvCanvas*) {
     return true;
 }
 
-DemoHyper::DemoHyper(OvEffectType* type, const char* name) : OvEffectObject(type, name) {
+DemoHyper::DemoHyper(OvEffectType* type, const char* name) : OvDemoEffect(type, name) {
     for (float& a : angles) a = randomUnit() * 360;
 }
 
 DemoHyper::~DemoHyper() { delete light; }
 
 bool DemoHyper::init() {
-    if (!demoDisplay()->addObject(this, 3)) return false;
-    IOvEngine* engine = demoEngine();
+    IOvEngine* engine = ovEngine();
     OvString name(20u);
     for (unsigned i = 0; i < kLetters; ++i) {
         name.formatInto("font%u", i);
@@ -74,7 +72,7 @@ bool DemoHyper::init() {
 }
 
 bool DemoHyper::notify(int attribute, const char*) {
-    if (attribute == 1000) stopping = true;
+    if (attribute == attributeId("stop")) stopping = true;
     return true;
 }
 
@@ -87,7 +85,7 @@ bool DemoHyper::update(float dt) {
             if (a > 360) a = 0;
         }
     }
-    return OvEffectObject::update(dt);
+    return OvDemoEffect::update(dt);
 }
 
 bool DemoHyper::render(IOvCanvas*) {

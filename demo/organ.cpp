@@ -4,7 +4,7 @@
 
 #include "demo/effects.h"
 
-DemoOrgan::DemoOrgan(OvEffectType* type, const char* name) : OvEffectObject(type, name) {
+DemoOrgan::DemoOrgan(OvEffectType* type, const char* name) : OvDemoEffect(type, name) {
     for (int i = 0; i < 6; ++i) {
         Cube& c = cubes[i];
         c.position[0] = static_cast<float>((i % 3) * 2 - 2);
@@ -20,16 +20,15 @@ DemoOrgan::DemoOrgan(OvEffectType* type, const char* name) : OvEffectObject(type
 DemoOrgan::~DemoOrgan() { delete light; }
 
 bool DemoOrgan::init() {
-    if (!demoDisplay()->addObject(this, 3)) return false;
-    white = demoEngine()->findMesh("whitecube");
+    white = ovEngine()->findMesh("whitecube");
     if (!white) return false;
-    green = demoEngine()->findMesh("greencube");
+    green = ovEngine()->findMesh("greencube");
     if (!green) return false;
     return takeLight(light, getName());
 }
 
 bool DemoOrgan::notify(int attribute, const char* value) {
-    if (attribute != 1000) return OvEffectObject::notify(attribute, value);
+    if (attribute != attributeId("note")) return OvDemoEffect::notify(attribute, value);
     long n = parseInteger(value);
     // The score's notes 6 and 7 (its two highest) move no cube.
     if (n >= 0 && n < 6) cubes[n].velocity[1] = 12.0f;
@@ -44,7 +43,7 @@ bool DemoOrgan::update(float dt) {
         }
         if (c.position[1] < 0.5f) c.position[1] = 0.5f;
     }
-    return OvEffectObject::update(dt);
+    return OvDemoEffect::update(dt);
 }
 
 bool DemoOrgan::render(IOvCanvas*) {

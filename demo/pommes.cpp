@@ -4,7 +4,7 @@
 
 #include "demo/effects.h"
 
-DemoPommes::DemoPommes(OvEffectType* type, const char* name) : OvEffectObject(type, name) { drawAxis(); }
+DemoPommes::DemoPommes(OvEffectType* type, const char* name) : OvDemoEffect(type, name) { drawAxis(); }
 
 DemoPommes::~DemoPommes() { delete light; }
 
@@ -21,8 +21,7 @@ void DemoPommes::drawAxis() {
 }
 
 bool DemoPommes::init() {
-    if (!demoDisplay()->addObject(this, 3)) return false;
-    IOvEngine* engine = demoEngine();
+    IOvEngine* engine = ovEngine();
     mesh = engine->findMesh("pommes");
     if (!mesh) return false;
     OvString name(20u);
@@ -38,7 +37,7 @@ bool DemoPommes::init() {
 }
 
 bool DemoPommes::notify(int attribute, const char* value) {
-    if (attribute == 1000) {
+    if (attribute == attributeId("light")) {
         long n = parseInteger(value);
         // Only the four flash materials exist; other values change nothing.
         if (n >= 0 && n < 4) {
@@ -48,11 +47,11 @@ bool DemoPommes::notify(int attribute, const char* value) {
             drawAxis();
         }
     }
-    return OvEffectObject::notify(attribute, value);
+    return OvDemoEffect::notify(attribute, value);
 }
 
 bool DemoPommes::update(float seconds) {
-    if (!OvEffectObject::update(seconds)) return false;
+    if (!OvDemoEffect::update(seconds)) return false;
     for (int i = 0; i < 4; ++i) {
         if (!flashing[i]) continue;
         float t = getAge() - flashStart[i];

@@ -25,7 +25,7 @@ namespace {
 void prepareProjection() {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(90, demoAspect(), 1, 1000);
+    gluPerspective(90, ovAspect(), 1, 1000);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -53,20 +53,20 @@ OvDemoDescription describe() {
     //   hyper     DemoHyper    font
     //   lens      DemoLens     lens
     //   greets    DemoGreets   greets
+    d.layers = {"background", "picture"};
     d.types = {
-        {"super", {"color"}, ovMakeEffectType<DemoSuper>},
-        {"intro", {"vibrate"}, ovMakeEffectType<DemoIntro>},
-        {"organ", {"note"}, ovMakeEffectType<DemoOrgan>},
-        {"pommes", {"light"}, ovMakeEffectType<DemoPommes>},
-        {"credits", {"member", "explode"}, ovMakeEffectType<DemoCredits>},
-        {"olive", {"speed", "direction"}, ovMakeEffectType<DemoOlive>},
-        {"hyper", {"stop"}, ovMakeEffectType<DemoHyper>},
-        {"lens", {}, ovMakeEffectType<DemoLens>},
-        {"greets", {}, ovMakeEffectType<DemoGreets>},
+        {"super", "background", {"color"}, ovMakeEffectType<DemoSuper>},
+        {"intro", "picture", {"vibrate"}, ovMakeEffectType<DemoIntro>},
+        {"organ", "picture", {"note"}, ovMakeEffectType<DemoOrgan>},
+        {"pommes", "picture", {"light"}, ovMakeEffectType<DemoPommes>},
+        {"credits", "picture", {"member", "explode"}, ovMakeEffectType<DemoCredits>},
+        {"olive", "picture", {"speed", "direction"}, ovMakeEffectType<DemoOlive>},
+        {"hyper", "picture", {"stop"}, ovMakeEffectType<DemoHyper>},
+        {"lens", "picture", {}, ovMakeEffectType<DemoLens>},
+        {"greets", "picture", {}, ovMakeEffectType<DemoGreets>},
     };
     d.score = demoScore();
     d.background = "super";
-    d.backgroundType = "super";
     d.prepare = prepareProjection;
     return d;
 }

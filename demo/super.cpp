@@ -2,10 +2,8 @@
 
 #include "demo/effects.h"
 
-bool DemoSuper::init() { return demoDisplay()->addObject(this, 1); }
-
 bool DemoSuper::notify(int attribute, const char* value) {
-    if (attribute != 1000) return OvEffectObject::notify(attribute, value);
+    if (attribute != attributeId("color")) return OvDemoEffect::notify(attribute, value);
     for (int i = 0; i < 3; ++i) previous[i] = target[i];
     unsigned v = static_cast<unsigned>(parseInteger(value));
     const float scale = 0.003921569f;
@@ -17,7 +15,7 @@ bool DemoSuper::notify(int attribute, const char* value) {
 }
 
 bool DemoSuper::update(float seconds) {
-    if (!OvEffectObject::update(seconds)) return false;
+    if (!OvDemoEffect::update(seconds)) return false;
     float t = getAge() - changeTime;
     if (t < 0.5f) {
         float f = 2 * t;

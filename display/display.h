@@ -6,8 +6,8 @@
 
 #include <GL/gl.h>
 
-#include "context/context.h"
-#include "core/list.h"
+#include "../context/context.h"
+#include "../core/list.h"
 
 class IOvStream;
 class IOvCanvas;

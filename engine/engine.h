@@ -5,8 +5,8 @@
 
 #include <GL/gl.h>
 
-#include "core/list.h"
-#include "core/string.h"
+#include "../core/list.h"
+#include "../core/string.h"
 
 class IOvDisplay;
 class IOvStream;

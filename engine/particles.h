@@ -4,7 +4,7 @@
 // No allocation after create: particles move between two lists of a fixed pool.
 #pragma once
 
-#include "core/list.h"
+#include "../core/list.h"
 
 struct OvParticle : OvListItem<OvParticle> {
     float position[3];

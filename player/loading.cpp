@@ -39,10 +39,29 @@ bool loadDemoData(const OvDemoDescription& demo) {
     return true;
 }
 
+namespace {
+// The display layer of a named layer: its place in the description's list,
+// counted from 1; 0 (after a report) for a name the list lacks.
+int layerId(const OvDemoDescription& demo, const OvEffectKind& kind) {
+    for (size_t i = 0; i < demo.layers.size(); ++i) {
+        if (kind.layer && std::strcmp(demo.layers[i], kind.layer) == 0) return static_cast<int>(i) + 1;
+    }
+    getError()->report("Setup", "The effect type \"%s\" is drawn in the layer \"%s\", which the demo's layers do not name.",
+                       kind.name, kind.layer ? kind.layer : "");
+    return 0;
+}
+}  // namespace
+
 bool registerDemoTypes(const OvDemoDescription& demo) {
+    if (demo.layers.size() > kDemoLayers) {
+        getError()->report("Setup", "The demo names %zu layers; the display has %d.", demo.layers.size(), kDemoLayers);
+        return false;
+    }
     IOvEffect* effects = getSystem()->getEffect();
     for (const OvEffectKind& kind : demo.types) {
-        OvEffectType* type = kind.make(kind.name);
+        int layer = layerId(demo, kind);
+        if (layer == 0) return false;
+        OvEffectType* type = kind.make(kind.name, layer);
         if (!effects->registerType(type)) {
             delete type;
             return false;
@@ -79,6 +98,16 @@ void warmUpDemo(const OvDemoDescription& demo) {
     glFinish();
     glPopAttrib();
     system->getEngine()->resetRenderState();
+}
+
+bool checkDemoScore(const OvDemoDescription& demo) {
+    for (const OvCue& cue : demo.score) {
+        if (cue.signal < 0 || cue.signal > 0xFF) {
+            getError()->report("Setup", "The score's signal %d is not one a Zxx command sends (0x00 to 0xFF).", cue.signal);
+            return false;
+        }
+    }
+    return true;
 }
 
 void writeDemoScore(const OvDemoDescription& demo) {

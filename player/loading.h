@@ -7,8 +7,13 @@
 // The music, then every image set and every scene; false at the first that
 // does not load (it has been reported).
 bool loadDemoData(const OvDemoDescription& demo);
-// False when a type or an attribute cannot be registered.
+// The display has this many layers a demo can name.
+enum { kDemoLayers = 6 };
+// False when a type or an attribute cannot be registered, or a type's layer is
+// not one of the demo's layers.
 bool registerDemoTypes(const OvDemoDescription& demo);
+// False (after a report) when a cue's signal is not a byte.
+bool checkDemoScore(const OvDemoDescription& demo);
 // Every effect of the score once, with the notifications that change how it
 // draws, drawn into the back buffer (never shown) and deleted again: what an
 // effect makes on its first frames (display lists, texture uploads, and the

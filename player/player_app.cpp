@@ -22,13 +22,13 @@ IOvDisplay* display() { return getSystem()->getDisplay(); }
 }  // namespace
 
 bool OvPlayerApp::setup() {
-    if (!loadDemoData(demo) || !registerDemoTypes(demo)) return false;
+    if (!loadDemoData(demo) || !registerDemoTypes(demo) || !checkDemoScore(demo)) return false;
     // The warm-up draws with random numbers of its own: the generator starts
     // again afterwards, so the run draws exactly what it would have drawn.
     warmUpDemo(demo);
     clock.seedRandom();
     IOvEffect* effects = getSystem()->getEffect();
-    if (demo.background && !effects->createEffect(demo.background, demo.backgroundType, 0)) return false;
+    if (demo.background && !effects->createEffect(demo.background, demo.backgroundTypeName(), 0)) return false;
     writeDemoScore(demo);
     if (demo.prepare) demo.prepare();
     return true;
@@ -123,7 +123,7 @@ void OvPlayerApp::seekTo(double seconds) {
     }
     clock.useFixedSeed();
     clock.seedRandom();
-    if (demo.background) effects->createEffect(demo.background, demo.backgroundType, 0);
+    if (demo.background) effects->createEffect(demo.background, demo.backgroundTypeName(), 0);
     // The replay runs the clock; a pause of the demo maker's is taken up again
     // where it lands.
     system->resume();

@@ -5,7 +5,7 @@
 // The description must outlive the call.
 #pragma once
 
-#include "player/description.h"
+#include "description.h"
 
 // The program's exit status: 0 after a whole run, 2 for a bad command line,
 // 255 for a failure (after one line on standard error or a message box).

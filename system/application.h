@@ -2,7 +2,7 @@
 // through which the frame cycle reaches the demo.
 #pragma once
 
-#include "core/server.h"
+#include "../core/server.h"
 
 class IOvCanvas;
 

@@ -4,11 +4,11 @@
 // OV_MSG_UPDATE) and signal events on OV_MSG_SIGNAL. Main thread only.
 #pragma once
 
-#include "core/error.h"
-#include "core/holder.h"
-#include "core/list.h"
-#include "core/string.h"
-#include "display/display.h"
+#include "../core/error.h"
+#include "../core/holder.h"
+#include "../core/list.h"
+#include "../core/string.h"
+#include "../display/display.h"
 
 class OvEffectType;
 

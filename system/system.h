@@ -4,7 +4,7 @@
 // (OV_MSG_UPDATE with the seconds since the previous frame, then OV_MSG_RENDER).
 #pragma once
 
-#include "context/context.h"
+#include "../context/context.h"
 
 class IOvDisplay;
 class IOvMusic;

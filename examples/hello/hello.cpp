@@ -3,27 +3,18 @@
 // faster on a mark and goes on another. The kit gives it the player (window or
 // full screen, --from, --mute, --stats, --dev with its keys, overlay and live
 // reload) and the capture (hello --capture ...).
-#include <GL/gl.h>
+#include <olvaren/olvaren.h>
 
 #include <algorithm>
 
-#include "core/string.h"
-#include "display/display.h"
-#include "display/projection.h"
-#include "player/player_main.h"
-#include "system/system.h"
-
 namespace {
-IOvDisplay* display() { return getSystem()->getDisplay(); }
-
-// Layer 1: clears the picture to a colour that fades over half a second to each
+// Clears the picture to a colour that fades over half a second to each
 // "color" notification ("0xrrggbb").
-class Background : public OvEffectObject {
+class Background : public OvDemoEffect {
 public:
-    Background(OvEffectType* type, const char* name) : OvEffectObject(type, name) {}
-    bool init() { return display()->addObject(this, 1); }
+    using OvDemoEffect::OvDemoEffect;
     bool notify(int attribute, const char* value) override {
-        if (attribute != 1000) return OvEffectObject::notify(attribute, value);
+        if (attribute != attributeId("color")) return OvDemoEffect::notify(attribute, value);
         unsigned v = static_cast<unsigned>(parseInteger(value));
         for (int i = 0; i < 3; ++i) {
             from[i] = now[i];
@@ -33,7 +24,7 @@ public:
         return true;
     }
     bool update(float seconds) override {
-        if (!OvEffectObject::update(seconds)) return false;
+        if (!OvDemoEffect::update(seconds)) return false;
         float f = std::min(1.0f, (getAge() - changed) * 2);
         for (int i = 0; i < 3; ++i) now[i] = from[i] + (to[i] - from[i]) * f;
         return true;
@@ -49,27 +40,26 @@ private:
     float changed = 0;
 };
 
-// Layer 2: the logo image on a turning square in the middle; "spin" makes it
-// turn four times as fast.
-class Logo : public OvEffectObject {
+// The logo image on a turning square in the middle; "spin" makes it turn four
+// times as fast.
+class Logo : public OvDemoEffect {
 public:
-    Logo(OvEffectType* type, const char* name) : OvEffectObject(type, name) {}
-    bool init() {
-        image = display()->findTexture("data/logo.png");
-        return image && display()->addObject(this, 2);
+    using OvDemoEffect::OvDemoEffect;
+    bool init() override {
+        image = ovDisplay()->findTexture("data/logo.png");
+        return image != nullptr;
     }
     bool notify(int attribute, const char* value) override {
-        if (attribute != 1000) return OvEffectObject::notify(attribute, value);
+        if (attribute != attributeId("spin")) return OvDemoEffect::notify(attribute, value);
         speed = 360;
         return true;
     }
     bool update(float seconds) override {
         angle += speed * seconds;
-        return OvEffectObject::update(seconds);
+        return OvDemoEffect::update(seconds);
     }
-    bool render(IOvCanvas* canvas) override {
-        float aspect = static_cast<float>(canvas->getWidth()) / static_cast<float>(canvas->getHeight());
-        pushOverlay(-aspect, aspect, -1, 1);
+    bool render(IOvCanvas*) override {
+        pushOverlay(-ovAspect(), ovAspect(), -1, 1);
         glPushMatrix();
         glLoadIdentity();
         glRotatef(angle, 0, 0, 1);
@@ -104,20 +94,20 @@ OvDemoDescription hello() {
     d.title = "Hello";
     d.version = "1.0";
     d.music = "data/music.xm";
-    d.images = {{"data/logo.png", 1, 0, false}};
-    d.types = {{"background", {"color"}, ovMakeEffectType<Background>},
-               {"logo", {"spin"}, ovMakeEffectType<Logo>}};
+    d.images = {{"data/logo.png"}};
+    d.layers = {"sky", "front"};  // drawn in this order
+    d.types = {{"background", "sky", {"color"}, ovMakeEffectType<Background>},
+               {"logo", "front", {"spin"}, ovMakeEffectType<Logo>}};
     // The music's marks (its Zxx commands) and what each does.
     d.score = {
-        {0, OV_EVENT_QUIT, nullptr, nullptr, nullptr, nullptr},
-        {1, OV_EVENT_CREATE, "logo", "logo", nullptr, nullptr},
-        {2, OV_EVENT_NOTIFY, "background", nullptr, "color", "0x2b59c3"},
-        {3, OV_EVENT_NOTIFY, "background", nullptr, "color", "0xd7263d"},
-        {4, OV_EVENT_NOTIFY, "logo", nullptr, "spin", ""},
-        {5, OV_EVENT_DELETE, "logo", nullptr, nullptr, nullptr},
+        ovQuitOn(0x00),
+        ovCreateOn(0x01, "logo", "logo"),
+        ovNotifyOn(0x02, "background", "color", "0x2b59c3"),
+        ovNotifyOn(0x03, "background", "color", "0xd7263d"),
+        ovNotifyOn(0x04, "logo", "spin"),
+        ovDeleteOn(0x05, "logo"),
     };
-    d.background = "background";
-    d.backgroundType = "background";
+    d.background = "background";  // made before the score starts, lives throughout
     return d;
 }
 }  // namespace

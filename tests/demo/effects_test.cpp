@@ -168,7 +168,7 @@ TEST_F(DemoTest, CreditsOverlayKeepsTheMaterialRecordsInStep) {
     notify(c, "member", "2");
     c->update(1.2f);  // line and caption both drawn
     drawFrame();
-    IOvMaterial* plain = demoEngine()->createMaterial("plain probe");
+    IOvMaterial* plain = ovEngine()->createMaterial("plain probe");
     plain->apply();
     for (GLenum cap : {GL_LIGHTING, GL_DEPTH_TEST, GL_CULL_FACE, GL_BLEND, GL_TEXTURE_2D}) {
         EXPECT_FALSE(glIsEnabled(cap)) << "capability 0x" << std::hex << cap;

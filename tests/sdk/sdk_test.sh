@@ -11,7 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log"
-for file in include/olvaren/player/player_main.h lib/cmake/Olvaren/OlvarenConfig.cmake \
+for file in include/olvaren/olvaren.h include/olvaren/player/player_main.h lib/cmake/Olvaren/OlvarenConfig.cmake \
             lib/cmake/Olvaren/OlvarenConfigVersion.cmake lib/pkgconfig/olvaren.pc lib/libov_player.a; do
   [ -e "$work/prefix/$file" ] || { echo "sdk: the install has no $file"; exit 1; }
 done
@@ -28,7 +28,7 @@ cflags=$(pkg-config --cflags olvaren)
 headers=0
 while IFS= read -r header; do
   name=${header#"$work/prefix/include/olvaren/"}
-  printf '#include "%s"\n' "$name" | g++ -std=c++17 -fsyntax-only $cflags -x c++ - 2>"$work/header.err" \
+  printf '#include <olvaren/%s>\n' "$name" | g++ -std=c++17 -fsyntax-only $cflags -x c++ - 2>"$work/header.err" \
     || { echo "sdk: the installed $name does not compile alone:"; head -n 5 "$work/header.err"; exit 1; }
   headers=$((headers + 1))
 done < <(find "$work/prefix/include/olvaren" -name '*.h' | sort)

@@ -19,20 +19,27 @@
 std::string buildFolder() { return OV_BUILD_DIR; }
 
 void DemoTest::SetUp() {
-    char here[4096];
-    oldFolder = getcwd(here, sizeof here) ? here : ".";
-    ASSERT_EQ(chdir(OV_BUILD_DIR), 0);
-    setPlatform(getHeadlessPlatform());
-    setAudioOutput(OV_AUDIO_MANUAL);
-    ASSERT_TRUE(createStorage(nullptr));
-    ASSERT_TRUE(createServer());
-    ASSERT_TRUE(createSystem());
-    clock = std::make_unique<OvRunClock>(realTime);
-    clock->install();
-    OvDisplaySettings settings = windowedSettings(640, 480);
-    app = openPlayer(saltglassDemo(), *clock, &settings);
+    ASSERT_TRUE(startSystem());
+    app = open(saltglassDemo());
     ASSERT_NE(app, nullptr) << errors.logText();
     errors.clearBoxes();
+}
+
+bool DemoTest::startSystem() {
+    char here[4096];
+    oldFolder = getcwd(here, sizeof here) ? here : ".";
+    if (chdir(OV_BUILD_DIR) != 0) return false;
+    setPlatform(getHeadlessPlatform());
+    setAudioOutput(OV_AUDIO_MANUAL);
+    if (!createStorage(nullptr) || !createServer() || !createSystem()) return false;
+    clock = std::make_unique<OvRunClock>(realTime);
+    clock->install();
+    return true;
+}
+
+OvPlayerApp* DemoTest::open(const OvDemoDescription& demo) {
+    OvDisplaySettings settings = windowedSettings(640, 480);
+    return openPlayer(demo, *clock, &settings);
 }
 
 void DemoTest::TearDown() {
@@ -52,9 +59,9 @@ OvEffectObject* DemoTest::create(const char* name, const char* type) {
 }
 
 void DemoTest::drawFrame() {
-    IOvCanvas* canvas = demoDisplay()->getContextCanvas();
+    IOvCanvas* canvas = ovDisplay()->getContextCanvas();
     canvas->begin();
-    demoDisplay()->renderLayers(canvas, 0);
+    ovDisplay()->renderLayers(canvas, 0);
 }
 
 std::array<unsigned char, 3> DemoTest::pixel(int x, int y) {

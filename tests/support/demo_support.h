@@ -16,8 +16,12 @@
 
 class DemoTest : public ::testing::Test {
 protected:
+    // Starts the system and opens Saltglass.
     void SetUp() override;
     void TearDown() override;
+    // The system without a demo, then a demo opened on it (null after a report).
+    bool startSystem();
+    OvPlayerApp* open(const OvDemoDescription& demo);
     // Creates an effect of the score's kind by name and type.
     OvEffectObject* create(const char* name, const char* type);
     // Draws one frame the way the application does (without ending it).
