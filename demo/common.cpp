@@ -1,8 +1,4 @@
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include "demo/effects.h"
-#include "system/system.h"
 
 bool takeLight(IOvLight*& light, const char* effectName) {
     IOvLight* made = ovEngine()->createLight(effectName);
@@ -11,10 +7,4 @@ bool takeLight(IOvLight*& light, const char* effectName) {
     return light != nullptr;
 }
 
-void pushPerspective(float fovy) {
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    gluPerspective(fovy, ovAspect(), 1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-}
+void pushPerspective(float fovy) { pushPerspective(fovy, ovAspect(), 1, 1000); }

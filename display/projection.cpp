@@ -11,6 +11,14 @@ void pushOverlay(float left, float right, float bottom, float top) {
     glMatrixMode(GL_MODELVIEW);
 }
 
+void pushPerspective(float fovy, float aspect, float zNear, float zFar) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    gluPerspective(fovy, aspect, zNear, zFar);
+    glMatrixMode(GL_MODELVIEW);
+}
+
 void popProjection() {
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The SDK as a demo maker gets it: the engine installed into a fresh prefix,
-# the example demo configured and built out of the tree against it with
-# find_package(Olvaren) alone, and its own capture run for a second and a half:
-# its logo in the middle, its background blue at one second.
+# the example demos configured and built out of the tree against it with
+# find_package(Olvaren) alone, and their own captures run for a second and a half:
+# hello's logo in the middle of its blue background at one second, and scene's
+# crystal lit in the middle of its floor.
 # Usage: sdk_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build="$1"
@@ -38,22 +39,35 @@ g++ -std=c++17 "$source/examples/hello/hello.cpp" $flags -o "$work/hello-pc" \
   || { echo "sdk: hello does not build with olvaren.pc: $flags"; exit 1; }
 "$work/hello-pc" --version | grep -q "^hello 1.0" || { echo "sdk: the pkg-config build does not run"; exit 1; }
 
-# Built from a copy in an empty folder, as a demo maker starts from it.
-cp -r "$source/examples/hello" "$work/hello"
-cmake -S "$work/hello" -B "$work/hello-build" -DCMAKE_PREFIX_PATH="$work/prefix" >"$work/configure.log" 2>&1 \
-  || { cat "$work/configure.log"; exit 1; }
-cmake --build "$work/hello-build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+# Each example built from a copy in an empty folder, as a demo maker starts from it.
+build_example() {
+  cp -r "$source/examples/$1" "$work/$1"
+  cmake -S "$work/$1" -B "$work/$1-build" -DCMAKE_PREFIX_PATH="$work/prefix" >"$work/configure.log" 2>&1 \
+    || { cat "$work/configure.log"; exit 1; }
+  cmake --build "$work/$1-build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
+  cd "$work/$1-build"
+  "./$1" --version | grep -q "^$1 1.0" || { echo "sdk: $1 --version"; exit 1; }
+}
+pixel() { convert "frames/frame000$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | awk '{print $3}'; }
+expect_pixel() {
+  local seen
+  seen=$(pixel "$1" "$2" "$3")
+  [ "$seen" = "$4" ] || { echo "sdk: $5 ($seen at $2,$3 in frame $1)"; exit 1; }
+}
 
-cd "$work/hello-build"
-./hello --version | grep -q "^hello 1.0" || { echo "sdk: hello --version"; exit 1; }
+build_example hello
 # Its capture is the player's --capture, and says so under that name.
 if ./hello --capture --fps 0 2>err.txt; then echo "sdk: --fps 0 was taken"; exit 1; fi
 grep -q "^hello --capture: --fps 0" err.txt || { echo "sdk: the capture's message: $(head -1 err.txt)"; exit 1; }
 ./hello --capture --size 320x240 --fps 10 --to 1.5 --frames frames
 [ "$(ls frames | wc -l)" = 15 ] || { echo "sdk: expected 15 frames, got $(ls frames | wc -l)"; exit 1; }
-pixel() { convert "frames/frame000$1.png" -crop "1x1+$2+$3" -depth 8 txt:- | tail -1 | awk '{print $3}'; }
-middle=$(pixel 10 160 120)
-corner=$(pixel 10 5 5)
-[ "$middle" = "#FFD23F" ] || { echo "sdk: the logo is not in the middle at 1 s ($middle)"; exit 1; }
-[ "$corner" = "#2B59C3" ] || { echo "sdk: the background is not blue at 1 s ($corner)"; exit 1; }
-echo "sdk: installed, built the example against it, its capture shows the logo on blue"
+expect_pixel 10 160 120 "#FFD23F" "the logo is not in the middle at 1 s"
+expect_pixel 10 5 5 "#2B59C3" "the background is not blue at 1 s"
+
+# The lit scene: its night sky, the crystal its light shows orange, the floor.
+build_example scene
+./scene --capture --size 320x240 --fps 10 --to 1.5 --frames frames
+expect_pixel 10 5 5 "#0A0D1A" "the sky is not behind the scene at 1 s"
+expect_pixel 10 160 105 "#FF9248" "the lit crystal is not in the middle at 1 s"
+expect_pixel 10 160 200 "#54585F" "the lit floor is not below it at 1 s"
+echo "sdk: installed, built both examples against it; hello's capture shows the logo on blue, scene's the lit crystal"
