@@ -1,5 +1,8 @@
 #include "player/demo_effect.h"
 
+#include <set>
+#include <string>
+
 #include "core/error.h"
 #include "system/system.h"
 
@@ -15,7 +18,10 @@ float ovAspect() {
 
 int OvDemoEffect::attributeId(const char* name) const {
     int id = getType()->findAttribute(name);
-    if (id == 0) {
+    // A name missing from the description is a fault of the demo's code: said
+    // once, not on every notification that asks.
+    static std::set<std::string> reported;
+    if (id == 0 && reported.insert(std::string(getType()->getName()) + '\n' + name).second) {
         getError()->report("Effect", "The effect type \"%s\" has no attribute \"%s\" in the demo's description.",
                            getType()->getName(), name);
     }

@@ -28,7 +28,7 @@ public:
 protected:
     // The number notify() receives for the attribute of that name, which the
     // description lists for this effect's type. A name it does not list is
-    // reported, and gives 0, which no notification carries.
+    // reported (once), and gives 0, which no notification carries.
     int attributeId(const char* name) const;
 };
 

@@ -76,9 +76,11 @@ TEST_F(KitTest, EffectsDrawInTheirNamedLayersAndHearTheirAttributesByName) {
 
     OvEffectObject* misspelt = create("misspelt", "misspelt");
     ASSERT_NE(misspelt, nullptr);
-    misspelt->notify(misspelt->getType()->findAttribute("tint"), "1");
+    errors.clearBoxes();
+    for (int i = 0; i < 2; ++i) misspelt->notify(misspelt->getType()->findAttribute("tint"), "1");
     EXPECT_NE(errors.logText().find("The effect type \"misspelt\" has no attribute \"tnit\""), std::string::npos)
         << errors.logText();
+    EXPECT_EQ(errors.boxes().size(), 1u) << "said once";
 }
 
 TEST_F(KitTest, DescriptionsTheKitRefusesSayWhatIsWrong) {
