@@ -69,7 +69,7 @@ TEST(OvPlayerOptions, EachBadRequestIsNamed) {
 
 // The headless platform's screen offers six sizes; a size it lacks is refused
 // with the list.
-TEST(DemoScreen, FullScreenSizeMustBeOffered) {
+TEST(PlayerScreen, FullScreenSizeMustBeOffered) {
     IOvPlatform* old = setPlatform(getHeadlessPlatform());
     OvPlayerOptions o;
     o.display = OvPlayerOptions::FULLSCREEN;
