@@ -24,6 +24,7 @@
 #include "core/loop.h"
 #include "core/message_box.h"
 #include "player/data_folder.h"
+#include "player/output_check.h"
 #include "player/player_app.h"
 #include "player/capture.h"
 #include "player/capture_options.h"
@@ -39,32 +40,6 @@ namespace {
 int usageError(const char* name, const std::string& line) {
     std::fprintf(stderr, "%s: %s\n%s", name, line.c_str(), captureUsage(name).c_str());
     return 2;
-}
-
-// Makes the frames folder, with the folders above it that are missing; made lists
-// the folders it made, outermost first, so that a run given up takes them away.
-OutputCheck prepareFramesFolder(std::string& folder, std::vector<std::string>& made, std::string& reason) {
-    auto failed = [&reason](int error) {
-        reason = std::strerror(error);
-        return error == ENAMETOOLONG ? OUTPUT_BAD_NAME : OUTPUT_FAILED;
-    };
-    if (!absoluteFromHere(folder, reason)) return OUTPUT_FAILED;
-    for (size_t from = pathRootLength(folder);;) {
-        size_t slash = folder.find('/', from);
-        std::string prefix = folder.substr(0, slash);
-        if (makeFolder(prefix)) {
-            made.push_back(prefix);
-        } else {
-            // A root can also answer that it is not to be made.
-            int error = errno;
-            if (error != EEXIST && !isFolder(prefix)) return failed(error);
-        }
-        if (slash == std::string::npos || slash + 1 == folder.size()) break;
-        from = slash + 1;
-    }
-    if (!isFolder(folder)) return failed(errno);
-    if (!canWriteInto(folder)) return failed(errno);
-    return OUTPUT_OK;
 }
 
 struct Capture {
@@ -230,7 +205,7 @@ int checkOutputs(Capture& c) {
     std::string given, reason;
     if (!o.frames.empty()) {
         given = o.frames;
-        OutputCheck check = prepareFramesFolder(o.frames, c.madeFolders, reason);
+        OutputCheck check = prepareOutputFolder(o.frames, c.madeFolders, reason);
         if (check == OUTPUT_BAD_NAME) return usageError(c.name, "--frames " + given + ": " + reason);
         if (check != OUTPUT_OK) {
             std::fprintf(stderr, "%s: cannot write frames into %s: %s\n", c.name, o.frames.c_str(), reason.c_str());

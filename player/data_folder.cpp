@@ -1,8 +1,6 @@
 #include "player/data_folder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <cstdio>
 
 #include "core/file_system.h"
@@ -48,25 +46,4 @@ bool enterDataFolder(const char* program, const char* demo) {
         return false;
     }
     return true;
-}
-
-bool absoluteFromHere(std::string& path, std::string& reason) {
-    path = portablePath(path);
-    if (isAbsolutePath(path)) return true;
-    std::string here = currentFolder();
-    if (here.empty()) {
-        reason = errno == ENOENT ? "the current folder no longer exists" : std::string("cannot name the current folder: ") +
-                                                                               std::strerror(errno);
-        return false;
-    }
-    path = (here.back() == '/' ? here : here + "/") + path;
-    return true;
-}
-
-OutputCheck checkOutputFile(std::string& path, std::string& reason) {
-    if (!absoluteFromHere(path, reason)) return OUTPUT_FAILED;
-    int error = probeOutputFile(path);
-    if (error == 0) return OUTPUT_OK;
-    reason = std::strerror(error);
-    return error == ENAMETOOLONG ? OUTPUT_BAD_NAME : OUTPUT_FAILED;
 }

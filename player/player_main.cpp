@@ -16,6 +16,7 @@
 #include "player/capture.h"
 #include "player/data_folder.h"
 #include "player/options.h"
+#include "player/output_check.h"
 #include "player/player_app.h"
 #include "player/player_main.h"
 #include "player/screen.h"

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "player/data_folder.h"
+#include "player/output_check.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
