@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "tools/png/png_write.h"
+#include "pngwrite/png_write.h"
 
 namespace {
 // zlib's fastest level, every row filtered as the difference from the row above:

@@ -14,7 +14,7 @@
 #include "storage/storage.h"
 #include "system/system.h"
 #include "tests/support/gl_support.h"
-#include "tools/png/png_write.h"
+#include "pngwrite/png_write.h"
 
 std::string buildFolder() { return OV_BUILD_DIR; }
 

@@ -12,7 +12,7 @@
 #include "core/server.h"
 #include "display/display_create.h"
 #include "storage/storage.h"
-#include "tools/png/png_write.h"
+#include "pngwrite/png_write.h"
 
 #if defined(__linux__)
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tools/generate/instruments.h"
-#include "tools/png/png_write.h"
+#include "pngwrite/png_write.h"
 #include "tools/scene/scene_writer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/png/png_write.h"
+#include "pngwrite/png_write.h"
 
 Painting::Painting(int width, int height)
     : w(width), h(height), surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "resources/icon.h"
-#include "tools/png/png_write.h"
+#include "pngwrite/png_write.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

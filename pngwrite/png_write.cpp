@@ -1,4 +1,4 @@
-#include "tools/png/png_write.h"
+#include "pngwrite/png_write.h"
 
 #include <png.h>
 
