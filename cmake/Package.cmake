@@ -8,10 +8,10 @@ include(GNUInstallDirs)
 set(OLVAREN_DOC ${CMAKE_INSTALL_DATADIR}/doc/saltglass)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package/changelog.gz
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package
-  COMMAND gzip -n -9 -c ${CMAKE_SOURCE_DIR}/resources/changelog > ${CMAKE_BINARY_DIR}/package/changelog.gz
-  DEPENDS ${CMAKE_SOURCE_DIR}/resources/changelog VERBATIM)
+  COMMAND gzip -n -9 -c ${CMAKE_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/package/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog VERBATIM)
 add_custom_target(package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/package/changelog.gz)
-install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz ${CMAKE_SOURCE_DIR}/resources/copyright
+install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/copyright
   DESTINATION ${OLVAREN_DOC} COMPONENT saltglass)
 
 set(CPACK_GENERATOR DEB)

@@ -1,5 +1,5 @@
 # The resources of the Windows programs: the display-settings dialog template and
-# the program icon, whose .ico is written at build time by resources/write_icon.cpp
+# the program icon, whose .ico is written at build time by tools/icon/write_icon_ico.cpp
 # compiled for the build machine (it draws the same icon the Linux window shows).
 #   ov_add_windows_resources(<target>)
 # adds both resource scripts to an executable target.
@@ -10,10 +10,10 @@ function(ov_add_windows_resources target)
   set(dir "${CMAKE_BINARY_DIR}/windows-resources")
   if(NOT TARGET ov_windows_icon)
     file(MAKE_DIRECTORY "${dir}")
-    set(sources "${OV_RESOURCES_ROOT}/resources/icon.cpp" "${OV_RESOURCES_ROOT}/resources/write_icon.cpp")
+    set(sources "${OV_RESOURCES_ROOT}/resources/icon.cpp" "${OV_RESOURCES_ROOT}/tools/icon/write_icon_ico.cpp")
     add_custom_command(OUTPUT "${dir}/icon.ico"
-      COMMAND "${OV_HOST_CXX}" -std=c++17 -O2 "-I${OV_RESOURCES_ROOT}" ${sources} -o "${dir}/write-icon"
-      COMMAND "${dir}/write-icon" "${dir}/icon.ico"
+      COMMAND "${OV_HOST_CXX}" -std=c++17 -O2 "-I${OV_RESOURCES_ROOT}" ${sources} -o "${dir}/write_icon_ico"
+      COMMAND "${dir}/write_icon_ico" "${dir}/icon.ico"
       DEPENDS ${sources} "${OV_RESOURCES_ROOT}/resources/icon.h"
       COMMENT "Writing the program icon")
     add_custom_target(ov_windows_icon DEPENDS "${dir}/icon.ico")

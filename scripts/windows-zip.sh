@@ -25,9 +25,9 @@ for lib in "$deps/licenses"/*; do
 done
 cp "$deps/SOURCES.txt" "$dir/licenses/SOURCES.txt"
 mkdir -p "$dir/licenses/saltglass"
-cp "$root/resources/copyright" "$dir/licenses/saltglass/copyright"
+cp "$root/packaging/copyright" "$dir/licenses/saltglass/copyright"
 # Notepad wants CRLF.
-sed 's/$/\r/' "$root/resources/windows-readme.txt" | sed "s/@VERSION@/$version/g" >"$dir/README.txt"
+sed 's/$/\r/' "$root/packaging/windows-readme.txt" | sed "s/@VERSION@/$version/g" >"$dir/README.txt"
 for f in "$dir/licenses"/*/*; do
   case "$f" in *.txt) ;; *) mv "$f" "$f.txt" ;; esac
 done

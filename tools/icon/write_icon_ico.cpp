@@ -1,4 +1,4 @@
-// write-icon: writes the program's icon as a Windows .ico file (16, 32, 48 and 64
+// write_icon_ico FILE.ico: the program's icon as a Windows .ico file (16, 32, 48 and 64
 // pixels, 32-bit with alpha) for the resource compiler. A build-time tool that
 // runs on the build machine.
 #include <cstdint>
@@ -76,11 +76,11 @@ std::vector<unsigned char> image(int size) {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-        std::printf("usage: write-icon FILE.ico\n");
+        std::printf("usage: write_icon_ico FILE.ico\n");
         return 0;
     }
     if (argc != 2) {
-        std::fprintf(stderr, "write-icon: one output file expected\nusage: write-icon FILE.ico\n");
+        std::fprintf(stderr, "write_icon_ico: one output file expected\nusage: write_icon_ico FILE.ico\n");
         return 2;
     }
     const int count = sizeof kSizes / sizeof kSizes[0];
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     for (const auto& data : images) file.insert(file.end(), data.begin(), data.end());
     FILE* out = std::fopen(argv[1], "wb");
     if (!out || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) {
-        std::fprintf(stderr, "write-icon: %s: cannot write the file\n", argv[1]);
+        std::fprintf(stderr, "write_icon_ico: %s: cannot write the file\n", argv[1]);
         return 1;
     }
     return 0;
