@@ -1,5 +1,5 @@
 // The desktop's message box for the system's one box seam: a GTK message dialog
-// on Linux (message_box_gtk.cpp), MessageBoxW on Windows (message_box_win32.cpp),
+// on Linux (message_box_posix.cpp), MessageBoxW on Windows (message_box_win32.cpp),
 // with the caption, text, buttons and icon asked for. Where no desktop can be
 // reached, the text goes to standard error.
 #pragma once
