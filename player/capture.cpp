@@ -37,11 +37,6 @@
 #include "player/frame_writer.h"
 
 namespace {
-int usageError(const char* name, const std::string& line) {
-    std::fprintf(stderr, "%s: %s\n%s", name, line.c_str(), captureUsage(name).c_str());
-    return 2;
-}
-
 struct Capture {
     Capture(const char* name, const char* program) : name(name), tempStem(std::string(program) + "-capture") {}
     const char* name;      // in messages
@@ -206,7 +201,9 @@ int checkOutputs(Capture& c) {
     if (!o.frames.empty()) {
         given = o.frames;
         OutputCheck check = prepareOutputFolder(o.frames, c.madeFolders, reason);
-        if (check == OUTPUT_BAD_NAME) return usageError(c.name, "--frames " + given + ": " + reason);
+        if (check == OUTPUT_BAD_NAME) {
+            return usageError(c.name, "--frames " + given + ": " + reason, captureUsage(c.name));
+        }
         if (check != OUTPUT_OK) {
             std::fprintf(stderr, "%s: cannot write frames into %s: %s\n", c.name, o.frames.c_str(), reason.c_str());
             return check;
@@ -216,7 +213,9 @@ int checkOutputs(Capture& c) {
         if (file->empty()) continue;
         given = *file;
         OutputCheck check = checkOutputFile(*file, reason);
-        if (check == OUTPUT_BAD_NAME) return usageError(c.name, std::string(flag) + " " + given + ": " + reason);
+        if (check == OUTPUT_BAD_NAME) {
+            return usageError(c.name, std::string(flag) + " " + given + ": " + reason, captureUsage(c.name));
+        }
         if (check != OUTPUT_OK) {
             std::fprintf(stderr, "%s: cannot write %s: %s\n", c.name, file->c_str(), reason.c_str());
             return check;
@@ -230,8 +229,10 @@ int capture(Capture& c, const std::string& ffmpeg) {
     OvCaptureOptions& o = c.options;
     float length = getSystem()->getMusic()->getLength();
     if (o.from >= length) {
-        return usageError(c.name, "--from " + trimmedSeconds(o.from) + ": past the end of the demo (" +
-                                      trimmedSeconds(length) + " s)");
+        return usageError(c.name,
+                          "--from " + trimmedSeconds(o.from) + ": past the end of the demo (" + trimmedSeconds(length) +
+                              " s)",
+                          captureUsage(c.name));
     }
     c.chooseFrames();
     c.wavPath = o.audio;
@@ -288,7 +289,7 @@ int ovCaptureMain(const OvDemoDescription& demo, const char* name, int argc, cha
     Capture c(name, demo.program);
     OvCaptureOptions& o = c.options;
     std::string problem;
-    if (!parseCaptureOptions(argc, argv, o, problem)) return usageError(name, problem);
+    if (!parseCaptureOptions(argc, argv, o, problem)) return usageError(name, problem, captureUsage(name));
     if (o.help) {
         std::fputs(captureUsage(name).c_str(), stdout);
         return 0;

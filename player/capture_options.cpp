@@ -1,9 +1,7 @@
 #include "player/capture_options.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "player/options.h"
@@ -25,15 +23,6 @@ const char* kUsage =
 
 // The largest picture the software renderer draws.
 const unsigned kSizeLimit = 16384;
-
-bool wholeNumber(const char* text, unsigned low, unsigned high, unsigned& out) {
-    char* end = nullptr;
-    unsigned long value = std::strtoul(text, &end, 10);
-    if (!*text || !std::isdigit(static_cast<unsigned char>(*text)) || *end || value < low || value > high) return false;
-    out = static_cast<unsigned>(value);
-    return true;
-}
-
 }  // namespace
 
 std::string trimmedSeconds(double seconds) {

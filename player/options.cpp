@@ -21,15 +21,25 @@ const char* kUsage =
     "  --version          print the version and exit\n"
     "Escape or closing the window ends the demo.\n"
     "With --capture first, the rest is the capture tool's command line (--capture --help).\n";
+}  // namespace
 
-bool wholeNumber(const char* text, unsigned limit, unsigned& out) {
-    if (!*text || std::strspn(text, "0123456789") != std::strlen(text) || std::strlen(text) > 9) return false;
-    unsigned long value = std::strtoul(text, nullptr, 10);
-    if (value < 1 || value > limit) return false;
+bool wholeNumber(const char* text, unsigned low, unsigned high, unsigned& out) {
+    if (!*text) return false;
+    unsigned long long value = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        value = value * 10 + static_cast<unsigned>(*p - '0');
+        if (value > high) return false;  // before it could overflow
+    }
+    if (value < low) return false;
     out = static_cast<unsigned>(value);
     return true;
 }
-}  // namespace
+
+int usageError(const char* program, const std::string& line, const std::string& usage) {
+    std::fprintf(stderr, "%s: %s\n%s", program, line.c_str(), usage.c_str());
+    return 2;
+}
 
 std::string playerUsage(const char* program) {
     std::string first = std::string("usage: ") + program + " ";
@@ -41,7 +51,7 @@ bool parseSize(const char* text, unsigned limit, unsigned& width, unsigned& heig
     const char* x = std::strchr(text, 'x');
     if (!x) return false;
     std::string w(text, x);
-    return wholeNumber(w.c_str(), limit, width) && wholeNumber(x + 1, limit, height);
+    return wholeNumber(w.c_str(), 1, limit, width) && wholeNumber(x + 1, 1, limit, height);
 }
 
 bool parseSeconds(const char* text, double& seconds) {

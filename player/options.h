@@ -1,5 +1,7 @@
 // The player's command line. With no arguments the program asks for its display
 // in the settings dialog; the flags skip the dialog or change how the run starts.
+// Also what the player's and the capture's command lines share: the parsers of
+// numbers, sizes and seconds, and the report of a bad request.
 #pragma once
 
 #include <string>
@@ -23,7 +25,14 @@ std::string playerUsage(const char* program);
 // or value and says why (no program name, no line end).
 bool parsePlayerOptions(int argc, char** argv, OvPlayerOptions& options, std::string& error);
 
+// A whole number from low to high written in decimal digits alone (no sign, no
+// blank, leading zeros allowed); false otherwise, out unchanged.
+bool wholeNumber(const char* text, unsigned low, unsigned high, unsigned& out);
 // "WxH" with both parts whole numbers from 1 to limit; false otherwise.
 bool parseSize(const char* text, unsigned limit, unsigned& width, unsigned& height);
 // A finite decimal number of seconds, 0 or more; false otherwise.
 bool parseSeconds(const char* text, double& seconds);
+
+// A bad request: "<program>: <line>" and then the usage, on standard error.
+// Returns the exit status for it, 2.
+int usageError(const char* program, const std::string& line, const std::string& usage);

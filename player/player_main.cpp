@@ -33,11 +33,6 @@ bool writeStats(const char* program, const std::string& path, const OvFrameStats
     return ok;
 }
 
-int usageError(const char* program, const std::string& line) {
-    std::fprintf(stderr, "%s: %s\n%s", program, line.c_str(), playerUsage(program).c_str());
-    return 2;
-}
-
 }  // namespace
 
 int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
@@ -51,7 +46,7 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     }
     OvPlayerOptions options;
     std::string problem;
-    if (!parsePlayerOptions(argc, argv, options, problem)) return usageError(program, problem);
+    if (!parsePlayerOptions(argc, argv, options, problem)) return usageError(program, problem, playerUsage(program));
     if (options.help) {
         std::fputs(playerUsage(program).c_str(), stdout);
         return 0;
@@ -66,7 +61,9 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     if (!options.stats.empty()) {
         std::string given = options.stats, reason;
         OutputCheck check = checkOutputFile(options.stats, reason);
-        if (check == OUTPUT_BAD_NAME) return usageError(program, "--stats " + given + ": " + reason);
+        if (check == OUTPUT_BAD_NAME) {
+            return usageError(program, "--stats " + given + ": " + reason, playerUsage(program));
+        }
         if (check != OUTPUT_OK) {
             std::fprintf(stderr, "%s: cannot write %s: %s\n", program, options.stats.c_str(), reason.c_str());
             return check;
@@ -86,7 +83,7 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     installToolkitMessageBox();
     OvDisplaySettings settings;
     if (options.display != OvPlayerOptions::ASK && !choosePlayerScreen(options, settings, problem)) {
-        return usageError(program, problem);
+        return usageError(program, problem, playerUsage(program));
     }
     if (options.mute) setAudioOutput(OV_AUDIO_SILENT);
     OvRunClock clock;

@@ -67,6 +67,40 @@ TEST(OvPlayerOptions, EachBadRequestIsNamed) {
     }
 }
 
+// Both command lines read their whole numbers (sizes, --fps, --every) with one
+// parser: decimal digits alone, within the range asked, however long the text.
+TEST(WholeNumber, DigitsAloneWithinTheRange) {
+    struct Case {
+        const char* text;
+        unsigned low, high;
+        bool taken;
+        unsigned value;
+    };
+    for (const Case& c : {
+             Case{"60", 1, 240, true, 60},
+             Case{"1", 1, 240, true, 1},
+             Case{"240", 1, 240, true, 240},
+             Case{"0007", 1, 240, true, 7},
+             Case{"4294967295", 1, 4294967295u, true, 4294967295u},
+             Case{"0", 1, 240, false, 0},
+             Case{"241", 1, 240, false, 0},
+             Case{"4294967296", 1, 4294967295u, false, 0},
+             Case{"18446744073709551617", 1, 4294967295u, false, 0},
+             Case{"", 1, 240, false, 0},
+             Case{"+5", 1, 240, false, 0},
+             Case{"-5", 1, 240, false, 0},
+             Case{" 5", 1, 240, false, 0},
+             Case{"5 ", 1, 240, false, 0},
+             Case{"5.0", 1, 240, false, 0},
+             Case{"0x10", 1, 240, false, 0},
+         }) {
+        SCOPED_TRACE(c.text);
+        unsigned out = 12345;
+        EXPECT_EQ(wholeNumber(c.text, c.low, c.high, out), c.taken);
+        EXPECT_EQ(out, c.taken ? c.value : 12345u) << "a refused text leaves the number as it was";
+    }
+}
+
 // The headless platform's screen offers six sizes; a size it lacks is refused
 // with the list.
 TEST(PlayerScreen, FullScreenSizeMustBeOffered) {
