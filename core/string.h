@@ -68,6 +68,19 @@ OvStringItem* findName(const OvList<OvStringItem>& list, const char* text);
 // characters taken, 0 for the whole text.
 uint32_t nameHash(const char* text, unsigned limit = 0);
 
+// The registries' one lookup by name: the first member of list whose
+// getNameHash() is hash, or null. Registries insert at the head, so the newest
+// member of a name is the one found; names of equal hash are the same name.
+template <class T> T* findByNameHash(const OvList<T>& list, uint32_t hash) {
+    for (T* item = list.getFirst(); item; item = item->OvListItem<T>::getNext()) {
+        if (item->getNameHash() == hash) return item;
+    }
+    return nullptr;
+}
+template <class T> T* findByName(const OvList<T>& list, const char* name) {
+    return findByNameHash(list, nameHash(name));
+}
+
 // printf into at most size bytes, always terminated; returns the number of
 // characters formatted, negative when the text was cut.
 int formatString(char* buffer, int size, const char* format, ...) __attribute__((format(printf, 3, 4)));

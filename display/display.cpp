@@ -71,21 +71,11 @@ IOvSurface* OvDisplay::createSurface(unsigned width, unsigned height, GLenum typ
     return new OvSurface(width, height, type, format, name);
 }
 
-IOvSurface* OvDisplay::findSurfaceByHash(unsigned hash) {
-    for (OvSurface* s = surfaces.getFirst(); s; s = s->getNext()) {
-        if (s->getNameHash() == hash) return s;
-    }
-    return nullptr;
-}
+IOvSurface* OvDisplay::findSurfaceByHash(unsigned hash) { return findByNameHash(surfaces, hash); }
 
 IOvSurface* OvDisplay::findSurface(const char* name) { return findSurfaceByHash(nameHash(name)); }
 
-IOvTexture* OvDisplay::findTextureByHash(unsigned hash) {
-    for (OvTexture* t = textures.getFirst(); t; t = t->getNext()) {
-        if (t->getNameHash() == hash) return t;
-    }
-    return nullptr;
-}
+IOvTexture* OvDisplay::findTextureByHash(unsigned hash) { return findByNameHash(textures, hash); }
 
 IOvTexture* OvDisplay::findTexture(const char* name) { return findTextureByHash(nameHash(name)); }
 

@@ -40,29 +40,11 @@ bool OvEngine::loadScene(const char* path) {
     return result;
 }
 
-IOvMesh* OvEngine::findMesh(const char* name) {
-    unsigned hash = nameHash(name);
-    for (OvMesh* m = meshes.getFirst(); m; m = m->getNext()) {
-        if (m->getNameHash() == hash) return m;
-    }
-    return nullptr;
-}
+IOvMesh* OvEngine::findMesh(const char* name) { return findByName(meshes, name); }
 
-IOvLight* OvEngine::findLight(const char* name) {
-    unsigned hash = nameHash(name);
-    for (OvLight* l = lights.getFirst(); l; l = l->getNext()) {
-        if (l->getNameHash() == hash) return l;
-    }
-    return nullptr;
-}
+IOvLight* OvEngine::findLight(const char* name) { return findByName(lights, name); }
 
-IOvMaterial* OvEngine::findMaterial(const char* name) {
-    unsigned hash = nameHash(name);
-    for (OvMaterial* m = materials.getFirst(); m; m = m->getNext()) {
-        if (m->getNameHash() == hash) return m;
-    }
-    return nullptr;
-}
+IOvMaterial* OvEngine::findMaterial(const char* name) { return findByName(materials, name); }
 
 IOvMesh* OvEngine::createMesh(const char* name) {
     if (IOvMesh* found = findMesh(name)) return found;

@@ -284,12 +284,7 @@ bool OvEngine::convertScene(void* opaqueFile) {
         d->groups = new OvMeshGroup[d->groupCount];
         for (unsigned g = 0; g < d->groupCount; ++g) {
             OvMeshGroup& group = d->groups[g];
-            for (OvMaterial* mat = materials.getFirst(); mat; mat = mat->getNext()) {
-                if (mat->getNameHash() == usage[g].hash) {
-                    group.material = mat;
-                    break;
-                }
-            }
+            group.material = findByNameHash(materials, usage[g].hash);
             group.mode = GL_TRIANGLES;
             group.faceCount = usage[g].count;
             group.indexCount = usage[g].count * 3;

@@ -25,23 +25,15 @@ OvEffectType::OvEffectType(const char* name_) : name(name_), hash(nameHash(name_
 OvEffectType::~OvEffectType() { attributes.destroyAll(); }
 
 bool OvEffectType::addAttribute(const char* attributeName, int id) {
-    unsigned h = nameHash(attributeName);
-    for (OvEffectAttribute* a = attributes.getFirst(); a; a = a->getNext()) {
-        if (a->hash == h) {
-            if (a->id != 0) return false;
-            break;
-        }
-    }
+    OvEffectAttribute* known = findByName(attributes, attributeName);
+    if (known && known->id != 0) return false;
     attributes.insertFirst(new OvEffectAttribute(attributeName, id));
     return true;
 }
 
 int OvEffectType::findAttribute(const char* attributeName) const {
-    unsigned h = nameHash(attributeName);
-    for (OvEffectAttribute* a = attributes.getFirst(); a; a = a->getNext()) {
-        if (a->hash == h) return a->id;
-    }
-    return 0;
+    OvEffectAttribute* known = findByName(attributes, attributeName);
+    return known ? known->id : 0;
 }
 
 void OvEffectType::reportInitFailure(const char* effectName) const {
@@ -70,26 +62,16 @@ void OvEffect::clearAll() {
 }
 
 bool OvEffect::registerType(OvEffectType* type) {
-    for (OvEffectType* t = types.getFirst(); t; t = t->getNext()) {
-        if (t->getNameHash() == type->getNameHash()) return false;
-    }
+    if (findByNameHash(types, type->getNameHash())) return false;
     types.insertFirst(type);
     return true;
 }
 
-OvEffectObject* OvEffect::findEffect(const char* name) {
-    unsigned h = nameHash(name);
-    for (OvEffectObject* e = effects.getFirst(); e; e = e->OvListItem<OvEffectObject>::getNext()) {
-        if (e->getNameHash() == h) return e;
-    }
-    return nullptr;
-}
+OvEffectObject* OvEffect::findEffect(const char* name) { return findByName(effects, name); }
 
 OvEffectObject* OvEffect::createEffect(const char* name, const char* typeName, int layer) {
     if (findEffect(name)) return nullptr;
-    unsigned typeHash = nameHash(typeName);
-    OvEffectType* type = types.getFirst();
-    while (type && type->getNameHash() != typeHash) type = type->getNext();
+    OvEffectType* type = findByName(types, typeName);
     if (!type) return nullptr;
     OvEffectObject* effect = type->createObject(name);
     if (!effect) return nullptr;

@@ -52,6 +52,7 @@ private:
 
 struct OvEffectAttribute : OvListItem<OvEffectAttribute> {
     OvEffectAttribute(const char* name_, int id_) : name(name_), hash(nameHash(name_)), id(id_) {}
+    unsigned getNameHash() const { return hash; }
     OvString name;
     unsigned hash;
     int id;

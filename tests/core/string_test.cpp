@@ -124,6 +124,33 @@ TEST(String, FindNameIgnoresCaseAndMatchesWholeNames) {
     b.unlink();
 }
 
+namespace {
+// A registry member that is in a second list too, as an effect is in its layer
+// and in the manager's list: the lookup walks the list it is given.
+struct Other : OvListItem<Other> {};
+struct Named : Other, OvListItem<Named> {
+    explicit Named(const char* name) : hash(nameHash(name)) {}
+    unsigned getNameHash() const { return hash; }
+    unsigned hash;
+};
+}  // namespace
+
+TEST(String, FindByNameTakesTheNewestOfTheNameInTheListGiven) {
+    OvList<Named> registry;  // before its members, which leave it as they go
+    OvList<Other> second;
+    Named older("Pommes"), other("olive"), newer("POMMES"), elsewhere("lens");
+    registry.insertFirst(&older);
+    registry.insertFirst(&other);
+    registry.insertFirst(&newer);
+    second.insertFirst(&elsewhere);
+    second.insertFirst(&newer);
+    EXPECT_EQ(findByName(registry, "pommes"), &newer);
+    EXPECT_EQ(findByName(registry, "Olive"), &other);
+    EXPECT_EQ(findByNameHash(registry, nameHash("OLIVE")), &other);
+    EXPECT_EQ(findByName(registry, "lens"), nullptr) << "a member of the other list only";
+    EXPECT_EQ(findByName(OvList<Named>(), "olive"), nullptr);
+}
+
 TEST(Helpers, FormatStringCutsAndTerminates) {
     char buffer[10];
     memset(buffer, 'x', sizeof buffer);
