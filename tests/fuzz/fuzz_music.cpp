@@ -1,18 +1,13 @@
 // Music bytes into a player, then a second of audio with its marks.
 #include <vector>
 
-#include "core/error.h"
-#include "core/message_box.h"
-#include "core/server.h"
 #include "music/music.h"
+#include "tests/fuzz/fuzz_setup.h"
 #include "tests/fuzz/memory_stream.h"
 
 namespace {
 bool setUp() {
-    setMessageBox([](const char*, const char*, unsigned) { return int(OV_BOX_RESULT_OK); });
-    createError();
-    createStorage(nullptr);
-    createServer();
+    setUpFuzzServices();
     setAudioOutput(OV_AUDIO_MANUAL);
     return true;
 }
