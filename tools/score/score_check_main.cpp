@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "core/server.h"
+#include "player/options.h"
 #include "storage/storage.h"
 #include "tools/score/score_check.h"
 #include "tools/score/timeline_picture.h"
@@ -31,16 +32,14 @@ int main(int argc, char** argv) {
         }
         if (a == "--picture") {
             if (i + 1 >= argc || !*argv[i + 1]) {
-                std::fprintf(stderr, "score_check: --picture: needs a file name\n%s", kUsage);
-                return 2;
+                return usageError("score_check", "--picture: needs a file name", kUsage);
             }
             picture = argv[++i];
             continue;
         }
         if (a.rfind("-", 0) == 0 || havePath) {
-            std::fprintf(stderr, "score_check: %s: %s\n%s", a.c_str(),
-                         a.rfind("-", 0) == 0 ? "unknown option" : "only one module", kUsage);
-            return 2;
+            return usageError("score_check", a + ": " + (a.rfind("-", 0) == 0 ? "unknown option" : "only one module"),
+                              kUsage);
         }
         path = argv[i];
         havePath = true;
