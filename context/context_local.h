@@ -1,4 +1,4 @@
-// Implementation of the context; only context/ and display/ include this.
+// Implementation of the context; only context/ includes this.
 #pragma once
 
 #include "context/context.h"

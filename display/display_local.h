@@ -1,7 +1,7 @@
 // Implementation of the display and its resources; only display/ includes this.
 #pragma once
 
-#include "context/context_local.h"
+#include "context/context.h"
 #include "core/holder.h"
 #include "core/server.h"
 #include "core/string.h"
