@@ -1,4 +1,4 @@
-// Where rendered music goes: an SDL audio device (44100 Hz stereo float, a short
+// Where rendered music goes: an SDL audio device (OV_SAMPLE_RATE stereo float, a short
 // buffer so signals reach the screen within about a frame of being heard), or,
 // where no device opens, or none asks for samples within a second and a half of
 // the open, a silent thread that consumes samples on absolute deadlines at

@@ -2,13 +2,19 @@
 // Each Zxx command the module plays is recorded on the audio thread with the
 // moment its row will be heard, and broadcast as OV_MSG_SIGNAL (one byte) during
 // the first OV_MSG_UPDATE once it is heard, in order, newest first within one
-// update; so each mark is drawn on the frame that follows its sound. Marks decoded on the calling thread
-// (IOvMusic::render) have no sound to wait for and go with the next update.
+// update; so each mark is drawn on the frame that follows its sound. Marks
+// decoded on the calling thread (IOvMusic::render) have no sound to wait for and
+// go with the next update.
 #pragma once
 
 #include <cstddef>
 
 class IOvStream;
+
+// The rate music is decoded and played at, in frames of stereo samples a
+// second: the module's and the stream's decoding, the audio device, the run's
+// fixed steps and the capture's WAV file.
+enum { OV_SAMPLE_RATE = 44100 };
 
 class IOvMusic {
 public:
@@ -28,7 +34,7 @@ public:
     virtual bool getPosition(int& order, int& pattern, int& row) = 0;
     // Streams only; a module cannot be moved and returns false.
     virtual bool setTime(float seconds) = 0;
-    // Renders exactly frames stereo frames (44100 Hz, float) on the calling
+    // Renders exactly frames stereo frames (OV_SAMPLE_RATE, float) on the calling
     // thread, with the same Zxx recording as the audio thread. With the manual
     // output this is how the music advances (silence while stopped or paused).
     // With a real-time output it decodes ahead only while the music is paused,

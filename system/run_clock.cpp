@@ -42,7 +42,7 @@ void OvRunClock::startFixedStep(unsigned rate) {
 }
 
 void OvRunClock::step() {
-    unsigned long long until = (frame + 1) * kSampleRate / fps;
+    unsigned long long until = (frame + 1) * OV_SAMPLE_RATE / fps;
     unsigned count = static_cast<unsigned>(until - decoded);
     audio.resize(count * 2ull);  // the buffer is kept from frame to frame
     IOvMusic* music = getSystem() ? getSystem()->getMusic() : nullptr;

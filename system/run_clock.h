@@ -5,8 +5,9 @@
 //   stretch stopped;
 // - fixed steps: frame n of the stretch is at n / fps seconds of the demo, and
 //   each step decodes the music for its frame on the calling thread, in
-//   lock-step: samples n * 44100 / fps up to (n + 1) * 44100 / fps. The capture
-//   tool, a seek's unseen replay and the benchmark step time this way.
+//   lock-step: samples n * OV_SAMPLE_RATE / fps up to (n + 1) * OV_SAMPLE_RATE
+//   / fps. The capture tool, a seek's unseen replay and the benchmark step time
+//   this way.
 // It also holds the random seed the run starts its effects with.
 #pragma once
 
@@ -16,8 +17,6 @@
 
 class OvRunClock : public IOvClockSource {
 public:
-    // The rate the music is decoded at, frames of stereo samples a second.
-    static const unsigned kSampleRate = 44100;
     // Fixed-step time reads from this origin on, as a real clock reads far from 0.
     static constexpr double kOrigin = 1000.0;
     // The seed of a run whose picture must be the capture tool's.

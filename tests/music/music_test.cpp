@@ -76,7 +76,7 @@ protected:
     }
     // Renders seconds of audio in one go (as one audio callback would), then an update.
     std::vector<float> play(double seconds) {
-        std::vector<float> pcm(static_cast<size_t>(seconds * 44100) * 2);
+        std::vector<float> pcm(static_cast<size_t>(seconds * OV_SAMPLE_RATE) * 2);
         music->render(pcm.data(), static_cast<unsigned>(pcm.size() / 2));
         float dt = 0.016f;
         getServer()->sendData(OV_MSG_UPDATE, OV_TARGET_ALL, OV_ID_SYSTEM, &dt, sizeof dt);
@@ -179,14 +179,14 @@ TEST_F(MusicTest, PauseTwiceResumeOnceRunsAgainAndModulesCannotSeek) {
 
 TEST_F(MusicTest, WavStreamSeeksExactlyAndNeverSignals) {
     SF_INFO info{};
-    info.samplerate = 44100;
+    info.samplerate = OV_SAMPLE_RATE;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(dir.file("tone.wav").c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr);
-    std::vector<short> pcm(44100 * 2 * 15);
+    std::vector<short> pcm(OV_SAMPLE_RATE * 2 * 15);
     for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<short>(8000 * std::sin(i * 0.01));
-    sf_writef_short(file, pcm.data(), 44100 * 15);
+    sf_writef_short(file, pcm.data(), OV_SAMPLE_RATE * 15);
     sf_close(file);
     IOvStream* stream = getStorage()->openFile(dir.file("tone.wav").c_str());
     music = createMusic(stream);
