@@ -1,10 +1,10 @@
 // The demo's music: a tracker module (or a sampled stream) played from memory.
 // Each Zxx command the module plays is recorded on the audio thread with the
-// moment its row will be heard, and broadcast as OV_MSG_SIGNAL (one byte) during
-// the first OV_MSG_UPDATE once it is heard, in order, newest first within one
-// update; so each mark is drawn on the frame that follows its sound. Marks
-// decoded on the calling thread (IOvMusic::render) have no sound to wait for and
-// go with the next update.
+// moment its row will be heard, on the clock the timer reads (core/timer.h),
+// and broadcast as OV_MSG_SIGNAL (one byte) during the first OV_MSG_UPDATE once
+// it is heard, in order, newest first within one update; so each mark is drawn
+// on the frame that follows its sound. Marks decoded on the calling thread
+// (IOvMusic::render) have no sound to wait for and go with the next update.
 #pragma once
 
 #include <cstddef>
@@ -48,7 +48,8 @@ public:
     virtual bool replace(const unsigned char* data, size_t size) = 0;
     // Seconds from the decoding of a frame to its first being heard, as the
     // device and the sound server tell; 0 for the silent and manual outputs.
-    virtual float getOutputLatency() = 0;
+    // The run's clock runs this far behind real time (system/run_clock.h).
+    virtual double getOutputLatency() = 0;
 };
 
 // Reads the whole stream (which stays the caller's) and loads it as a module, else

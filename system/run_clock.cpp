@@ -26,7 +26,13 @@ void OvRunClock::install() {
 
 double OvRunClock::realNow() { return realTime ? realTime->now() : readCounter(); }
 
+void OvRunClock::setSoundDelay(double seconds) {
+    std::lock_guard<std::mutex> hold(lock);
+    soundDelay = seconds > 0 ? seconds : 0;
+}
+
 double OvRunClock::now() {
+    std::lock_guard<std::mutex> hold(lock);
     if (fixed) return virtualSeconds;
     // Behind by the sound's delay, and never back: a delay that grows holds the
     // time still until the real clock has made it up.
@@ -35,6 +41,7 @@ double OvRunClock::now() {
 }
 
 void OvRunClock::startFixedStep(unsigned rate) {
+    std::lock_guard<std::mutex> hold(lock);
     fixed = true;
     fps = rate ? rate : 60;
     frame = decoded = 0;
@@ -48,12 +55,14 @@ void OvRunClock::step() {
     IOvMusic* music = getSystem() ? getSystem()->getMusic() : nullptr;
     if (music) music->render(audio.data(), count);
     else std::fill(audio.begin(), audio.end(), 0.0f);
+    std::lock_guard<std::mutex> hold(lock);
     decoded = until;
     virtualSeconds = kOrigin + nextSeconds();
     ++frame;
 }
 
 void OvRunClock::continueInRealTime() {
+    std::lock_guard<std::mutex> hold(lock);
     if (fixed) {
         offset = virtualSeconds - realNow();
         lastReal = virtualSeconds;

@@ -11,6 +11,7 @@
 // It also holds the random seed the run starts its effects with.
 #pragma once
 
+#include <mutex>
 #include <vector>
 
 #include "core/timer.h"
@@ -32,6 +33,7 @@ public:
 
     // Makes this the clock the system's timer reads.
     void install();
+    // Any thread: the music's output stamps with it the moment each mark is heard.
     double now() override;
 
     // From here on fixed steps of 1 / fps s, from the demo's second 0: the next
@@ -54,7 +56,7 @@ public:
     // Real time runs this many seconds behind the clock it reads: the time the
     // music decoded now takes to be heard, so the demo's time is the sound's.
     // It never goes back: a longer delay holds the time still until it is made up.
-    void setSoundDelay(double seconds) { soundDelay = seconds > 0 ? seconds : 0; }
+    void setSoundDelay(double seconds);
 
     unsigned seed() const { return randomSeed; }
     void useFixedSeed() { randomSeed = kFixedSeed; }
@@ -67,6 +69,9 @@ private:
     IOvClockSource* realTime;
     IOvClockSource* previous = nullptr;
     bool installed = false;
+    // What now() reads, written on the main thread; never held while the music
+    // decodes (the audio thread reads the clock under the decoder's lock).
+    std::mutex lock;
     bool fixed = false;
     unsigned fps = 60;
     unsigned long long frame = 0;    // the next step's
