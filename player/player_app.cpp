@@ -183,11 +183,8 @@ bool OvPlayerApp::render(IOvCanvas* canvas) {
         double refresh = context->getRefreshRate();
         if (developer) overlay.frameTimed(seconds, refresh);
         if (stats) stats->frameShown(seconds, slept, refresh);
-        // The demo's time is the time the music is heard at.
-        if (IOvMusic* music = getSystem()->getMusic()) {
-            clock.setSoundDelay(music->getOutputLatency());
-            if (stats) stats->setAudioLatency(music->getOutputLatency());
-        }
+        IOvMusic* music = getSystem()->getMusic();
+        if (stats && music) stats->setAudioLatency(music->getOutputLatency());
     }
     return true;
 }

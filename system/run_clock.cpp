@@ -26,13 +26,22 @@ void OvRunClock::install() {
 
 double OvRunClock::realNow() { return realTime ? realTime->now() : readCounter(); }
 
-void OvRunClock::setSoundDelay(double seconds) {
-    std::lock_guard<std::mutex> hold(lock);
-    soundDelay = seconds > 0 ? seconds : 0;
+void OvRunClock::setDelaySource(DelaySource source, void* user) {
+    delaySource = source;
+    delayUser = user;
+}
+
+double OvRunClock::askDelay() {
+    if (delaySource) return delaySource(delayUser);
+    IOvMusic* music = getSystem() ? getSystem()->getMusic() : nullptr;
+    return music ? music->getOutputLatency() : 0.0;
 }
 
 double OvRunClock::now() {
+    double delay = -1;
+    if (std::this_thread::get_id() == maker) delay = std::max(0.0, askDelay());
     std::lock_guard<std::mutex> hold(lock);
+    if (delay >= 0) soundDelay = delay;
     if (fixed) return virtualSeconds;
     // Behind by the sound's delay, and never back: a delay that grows holds the
     // time still until the real clock has made it up.

@@ -2,7 +2,7 @@
 // is installed, and it runs in one of two ways:
 // - real time: a clock that goes on by itself (the high-resolution counter
 //   unless another is given), moved so it continues from where the last fixed
-//   stretch stopped;
+//   stretch stopped, and running the music's delay behind it;
 // - fixed steps: frame n of the stretch is at n / fps seconds of the demo, and
 //   each step decodes the music for its frame on the calling thread, in
 //   lock-step: samples n * OV_SAMPLE_RATE / fps up to (n + 1) * OV_SAMPLE_RATE
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/timer.h"
@@ -53,10 +54,15 @@ public:
     unsigned sampleFrames() const { return static_cast<unsigned>(audio.size() / 2); }
     // Real time from here on, going on from the fixed time where it stands.
     void continueInRealTime();
-    // Real time runs this many seconds behind the clock it reads: the time the
+    // Real time runs the sound's delay behind the clock it reads: the time the
     // music decoded now takes to be heard, so the demo's time is the sound's.
-    // It never goes back: a longer delay holds the time still until it is made up.
-    void setSoundDelay(double seconds);
+    // It never goes back: a longer delay holds the time still until it is made
+    // up. The clock asks the system's music for the delay
+    // (IOvMusic::getOutputLatency; 0 without music), or the source given here
+    // (a test's), at each reading on the thread that made it, which opens and
+    // closes the music; readings on other threads use the last answer.
+    using DelaySource = double (*)(void* user);
+    void setDelaySource(DelaySource source, void* user);
 
     unsigned seed() const { return randomSeed; }
     void useFixedSeed() { randomSeed = kFixedSeed; }
@@ -65,12 +71,16 @@ public:
 
 private:
     double realNow();
+    double askDelay();
 
     IOvClockSource* realTime;
     IOvClockSource* previous = nullptr;
     bool installed = false;
-    // What now() reads, written on the main thread; never held while the music
-    // decodes (the audio thread reads the clock under the decoder's lock).
+    const std::thread::id maker = std::this_thread::get_id();
+    DelaySource delaySource = nullptr;  // null: the system's music
+    void* delayUser = nullptr;
+    // What now() reads, written on the maker's thread; never held while the
+    // music decodes (the audio thread reads the clock under the decoder's lock).
     std::mutex lock;
     bool fixed = false;
     unsigned fps = 60;

@@ -162,8 +162,8 @@ TEST_F(DevModeTest, PauseSeekToTheStartResumeGoesOnAndQuitEndsIt) {
         int watched = 0, afterQuit = 0;
         double resumedAt = -1;
         bool quitSent = false, gaveUp = false;
+        clock->setDelaySource([](void*) { return 0.05; }, nullptr);
         FrameDriver driver([&](float) {
-            clock->setSoundDelay(0.05);
             if (app->isSeeking()) return true;
             if (next < c.pressed.size()) {
                 press(c.pressed[next++]);
