@@ -15,9 +15,6 @@
 #include "system/system.h"
 
 namespace {
-// A seek replays at the capture tool's default rate, so both draw the same picture.
-const unsigned kSeekRate = 60;
-
 IOvDisplay* display() { return getSystem()->getDisplay(); }
 }  // namespace
 
@@ -128,7 +125,7 @@ void OvPlayerApp::seekTo(double seconds) {
     // where it lands.
     system->resume();
     system->getMusic()->play();
-    seek.begin(this, &clock, seconds, kSeekRate);
+    seek.begin(this, &clock, seconds, OvRunClock::kFixedRate);
 }
 
 bool OvPlayerApp::receive(IOvMessage* message) {

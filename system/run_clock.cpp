@@ -52,7 +52,7 @@ double OvRunClock::now() {
 void OvRunClock::startFixedStep(unsigned rate) {
     std::lock_guard<std::mutex> hold(lock);
     fixed = true;
-    fps = rate ? rate : 60;
+    fps = rate ? rate : kFixedRate;
     frame = decoded = 0;
     virtualSeconds = kOrigin;
 }

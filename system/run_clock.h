@@ -23,6 +23,9 @@ public:
     static constexpr double kOrigin = 1000.0;
     // The seed of a run whose picture must be the capture tool's.
     static const unsigned kFixedSeed = 1;
+    // The rate of fixed steps, frames a second, unless one is asked for: the
+    // capture's default and every seek's, so that both draw the same pictures.
+    static const unsigned kFixedRate = 60;
 
     // Real time from the given clock (not owned; null: the counter). The seed is
     // the time of day until a fixed one is asked for.
@@ -37,8 +40,8 @@ public:
     // Any thread: the music's output stamps with it the moment each mark is heard.
     double now() override;
 
-    // From here on fixed steps of 1 / fps s, from the demo's second 0: the next
-    // step is frame 0. The caller sets the system's time to 0.
+    // From here on fixed steps of 1 / fps s (0: kFixedRate), from the demo's
+    // second 0: the next step is frame 0. The caller sets the system's time to 0.
     void startFixedStep(unsigned fps);
     bool isFixedStep() const { return fixed; }
     // The frame the next step makes (0 first) and its second of the demo.
@@ -83,7 +86,7 @@ private:
     // music decodes (the audio thread reads the clock under the decoder's lock).
     std::mutex lock;
     bool fixed = false;
-    unsigned fps = 60;
+    unsigned fps = kFixedRate;
     unsigned long long frame = 0;    // the next step's
     unsigned long long decoded = 0;  // samples of the stretch decoded so far
     double virtualSeconds = kOrigin;
