@@ -254,7 +254,7 @@ int checkOutputs(Capture& c) {
 int capture(Capture& c, const std::string& ffmpeg) {
     OvCaptureOptions& o = c.options;
     float length = getSystem()->getMusic()->getLength();
-    if (o.from >= length) {
+    if (OvSeek::isPastEnd(o.from, length)) {
         return usageError(c.name, "--from " + trimmedSeconds(o.from) + ": past the end of the demo (" +
                                       trimmedSeconds(length) + " s)");
     }

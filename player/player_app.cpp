@@ -1,6 +1,5 @@
 #include "player/player_app.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -103,30 +102,7 @@ bool OvPlayerApp::reloadScene(const std::string& path) {
     return false;
 }
 
-void OvPlayerApp::seekTo(double seconds) {
-    IOvSystem* system = getSystem();
-    IOvEffect* effects = system->getEffect();
-    if (!system->getMusic()) return;
-    float length = system->getMusic()->getLength();
-    seconds = std::max(0.0, std::min(seconds, static_cast<double>(length) - 0.5));
-    // The state of a fresh start: no effect but a new background, the random
-    // numbers the capture tool starts with, the music from its first row.
-    for (const OvCue& cue : demo.score) {
-        if (cue.kind != OV_EVENT_CREATE) continue;
-        if (OvEffectObject* e = effects->findEffect(cue.effect)) delete e;
-    }
-    if (demo.background) {
-        if (OvEffectObject* background = effects->findEffect(demo.background)) delete background;
-    }
-    clock.useFixedSeed();
-    clock.seedRandom();
-    if (demo.background) effects->createEffect(demo.background, demo.backgroundType, 0);
-    // The replay runs the clock; a pause of the demo maker's is taken up again
-    // where it lands.
-    system->resume();
-    system->getMusic()->play();
-    seek.begin(this, &clock, seconds, OvRunClock::kFixedRate);
-}
+void OvPlayerApp::seekTo(double seconds) { seek.begin(seconds, paused); }
 
 bool OvPlayerApp::receive(IOvMessage* message) {
     if (developer && message->getId() == OV_MSG_SIGNAL && message->getSize() >= 1) {
@@ -152,23 +128,19 @@ bool OvPlayerApp::receive(IOvMessage* message) {
 
 void OvPlayerApp::setPaused(bool on) {
     paused = on;
-    // A seek owns the clock and the music until it lands (seekLanded).
-    if (seek.isActive()) return;
+    // A seek owns the clock and the music until it lands.
+    if (seek.isActive()) {
+        seek.setPaused(on);
+        return;
+    }
     if (on) getSystem()->pause();
     else getSystem()->resume();
 }
 
-void OvPlayerApp::seekLanded() {
-    drawing = true;
-    frameClock.restart();
-    IOvSystem* system = getSystem();
-    // The replay decoded the music with it paused: it stays so in a paused run.
-    if (paused) system->pause();
-    else system->getMusic()->resume();
-}
+void OvPlayerApp::seekLanded(void* self) { static_cast<OvPlayerApp*>(self)->frameClock.restart(); }
 
 bool OvPlayerApp::render(IOvCanvas* canvas) {
-    if (!drawing) return true;
+    if (seek.isActive()) return true;
     canvas->begin();
     display()->renderLayers(canvas, 0);
     if (showOverlay) overlay.draw(canvas->getWidth(), canvas->getHeight());
@@ -211,7 +183,7 @@ int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRu
     }
     IOvSystem* system = getSystem();
     float length = system->getMusic()->getLength();
-    if (from >= length) {
+    if (OvSeek::isPastEnd(from, length)) {
         std::fprintf(stderr, "%s: --from %g: past the end of the demo (%g s)\n", demo.program, from, length);
         delete app;
         return 2;

@@ -49,6 +49,30 @@ std::vector<unsigned char> screen() {
 }
 }  // namespace
 
+// The one rule of where a start lands: a start at or past the end of the music
+// is refused (--from); a seek lands from 0 up to half a second before the end.
+TEST(Seek, AStartLandsFromZeroUpToHalfASecondBeforeTheEnd) {
+    struct Case {
+        double asked, length;
+        bool pastEnd;
+        double lands;
+    } cases[] = {
+        {-5, 200, false, 0},
+        {0, 200, false, 0},
+        {88.25, 200, false, 88.25},
+        {199.5, 200, false, 199.5},
+        {199.8, 200, false, 199.5},
+        {200, 200, true, 199.5},
+        {900, 200, true, 199.5},
+        {0.1, 0.3, false, 0},  // music shorter than the margin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked << " s of " << c.length << " s");
+        EXPECT_EQ(OvSeek::isPastEnd(c.asked, c.length), c.pastEnd);
+        EXPECT_DOUBLE_EQ(OvSeek::landingSecond(c.asked, c.length), c.lands);
+    }
+}
+
 class DevModeTest : public DemoTest {
 protected:
     void SetUp() override {
