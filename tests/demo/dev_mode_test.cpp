@@ -211,3 +211,41 @@ TEST_F(DevModeTest, PauseSeekToTheStartResumeGoesOnAndQuitEndsIt) {
         EXPECT_FALSE(gaveUp) << "the quit ended the run";
     }
 }
+
+// A seek starts every clock it replays from 0, the effect manager's too: an
+// event timed on the manager's clock comes at its second of the demo after a
+// seek back, not during the replay, whether the seek comes with a key (between
+// two frames) or from inside a frame's update (as a reload's replay does).
+TEST_F(DevModeTest, ATimedEventComesAtItsSecondAfterASeekBack) {
+    struct Case {
+        const char* how;
+        bool key;
+    } cases[] = {{"the Left key", true}, {"inside an update", false}};
+    IOvSystem* system = getSystem();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        app->seekTo(8);
+        bool seekedBack = false, landedBack = false;
+        double last = 0;
+        FrameDriver driver([&](float) {
+            if (app->isSeeking()) return true;
+            last = system->getTime();
+            if (!seekedBack) {
+                system->getEffect()->addQuitAt(9);
+                int left = OV_KEY_LEFT;
+                if (c.key) getServer()->postData(OV_MSG_KEY_DOWN, OV_ID_CLIENT, 0, &left, sizeof left);
+                else app->seekTo(3);
+                seekedBack = true;
+                return true;
+            }
+            if (!landedBack) {
+                EXPECT_NEAR(last, 3, 0.05) << "the seek back lands where it was sent";
+                landedBack = true;
+            }
+            return last < 11;  // the event never came
+        });
+        system->run();
+        ASSERT_TRUE(landedBack) << "the event came during the replay";
+        EXPECT_NEAR(last, 9, 0.05) << "the event comes at its second";
+    }
+}
