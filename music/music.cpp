@@ -165,11 +165,11 @@ bool OvMusic::getPosition(int& order, int& pattern, int& row) {
     return known;
 }
 
-float OvMusic::getLength() {
+double OvMusic::getLength() {
     lockDecoder();
     unsigned ms = source ? source->getLengthMs() : 0;
     unlockDecoder();
-    return static_cast<float>(ms) * 0.001f;
+    return ms / 1000.0;
 }
 
 bool OvMusic::setTime(float seconds) {

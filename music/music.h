@@ -29,7 +29,7 @@ public:
     // Seconds played (whole milliseconds).
     virtual float getTime() = 0;
     // The whole music's length in seconds (whole milliseconds).
-    virtual float getLength() = 0;
+    virtual double getLength() = 0;
     // Where a module's playing stands; false for a sampled stream.
     virtual bool getPosition(int& order, int& pattern, int& row) = 0;
     // Streams only; a module cannot be moved and returns false.

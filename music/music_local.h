@@ -34,7 +34,7 @@ public:
     bool isPlaying() override { return playing; }
     bool isPaused() override { return paused; }
     float getTime() override;
-    float getLength() override;
+    double getLength() override;
     bool getPosition(int& order, int& pattern, int& row) override;
     bool setTime(float seconds) override;
     void render(float* stereo, unsigned frames) override;

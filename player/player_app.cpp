@@ -182,7 +182,7 @@ int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRu
         return -1;
     }
     IOvSystem* system = getSystem();
-    float length = system->getMusic()->getLength();
+    double length = system->getMusic()->getLength();
     if (OvSeek::isPastEnd(from, length)) {
         std::fprintf(stderr, "%s: --from %g: past the end of the demo (%g s)\n", demo.program, from, length);
         delete app;

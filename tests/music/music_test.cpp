@@ -242,7 +242,7 @@ TEST_F(MusicTest, BadFilesAreReportedAndGiveNull) {
 TEST_F(MusicTest, ReplaceTakesOnlyASongThatLoadsAndReportsNothing) {
     XmSong song = markSong(8, 6, 125);
     ASSERT_NE(load(writeXm(song)), nullptr);
-    float length = music->getLength();
+    double length = music->getLength();
     XmSong longer = markSong(32, 6, 125);
     setZ(longer.patterns[0], 0, 1, 9);
     std::vector<unsigned char> good = writeXm(longer);
