@@ -1,9 +1,10 @@
-// Where rendered music goes: an SDL audio device (OV_SAMPLE_RATE stereo float, a short
-// buffer so signals reach the screen within about a frame of being heard), or,
-// where no device opens, or none asks for samples within a second and a half of
-// the open, a silent thread that consumes samples on absolute deadlines at
-// exactly the real-time rate. The device opens on a thread of its own, so the
-// caller loads the rest of its data meanwhile. Only music/ includes this.
+// Where rendered music goes: an SDL audio device (OV_SAMPLE_RATE stereo float,
+// a short buffer so signals reach the screen within about a frame of being
+// heard), or, where no device opens, or none asks for samples within a second
+// and a half of the open, a silent thread that consumes samples on absolute
+// deadlines at exactly the real-time rate. The device opens on a thread of its
+// own, so the caller loads the rest of its data meanwhile. Only music/ includes
+// this.
 #pragma once
 
 #include <atomic>
