@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         double floor = emptyFrame(w, h);
         Clock::time_point t0 = Clock::now();
         OvDisplaySettings s = windowedSettings(w, h);
-        clock.startFixedStep(60);
+        clock.startFixedStep(OvRunClock::kFixedRate);
         OvPlayerApp* app = openPlayer(saltglassDemo(), clock, &s);
         if (!app) return 1;
         double load = seconds(t0, Clock::now());

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         float now = music->getTime();
         if (now == last) break;
         last = now;
-        if (frames > 44100ull * 3600) break;
+        if (frames > OV_SAMPLE_RATE * 3600ull) break;
     }
     double ours = double(std::clock() - c0) / CLOCKS_PER_SEC;
     double minutes = last / 60.0;
@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     char folder[] = "/tmp/olvaren-bench-XXXXXX";
     if (!mkdtemp(folder)) return 1;
     std::string copy = std::string(folder) + "/module";
-    std::string command = "cp '" + path + "' '" + copy + "' && openmpt123 --quiet --render --samplerate 44100 --force '" +
+    std::string command = "cp '" + path + "' '" + copy + "' && openmpt123 --quiet --render --samplerate " +
+                          std::to_string(OV_SAMPLE_RATE) + " --force '" +
                           copy + "' > /dev/null 2>&1";
     double before = childCpuSeconds();
     int status = std::system(command.c_str());

@@ -2,23 +2,23 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 namespace {
-double gTick = 0.0;
-IOvClockSource* gSource = nullptr;  // null: the counter
+std::atomic<IOvClockSource*> gSource{nullptr};  // null: the counter
 }  // namespace
 
 double readCounter() {
-    if (gTick == 0.0) gTick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
-    return static_cast<double>(SDL_GetPerformanceCounter()) * gTick;
+    static const double tick = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) * tick;
 }
 
-double readClock() { return gSource ? gSource->now() : readCounter(); }
-
-IOvClockSource* setClockSource(IOvClockSource* source) {
-    IOvClockSource* old = gSource;
-    gSource = source;
-    return old;
+double readClock() {
+    IOvClockSource* source = gSource.load();
+    return source ? source->now() : readCounter();
 }
+
+IOvClockSource* setClockSource(IOvClockSource* source) { return gSource.exchange(source); }
 
 void OvTimer::reset() {
     paused = false;

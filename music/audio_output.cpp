@@ -16,6 +16,7 @@
 
 #include "core/console.h"
 #include "core/error.h"
+#include "core/timer.h"
 #include "music/server_latency.h"
 #include "music/source.h"
 
@@ -383,8 +384,9 @@ void OvAudioPlayer::deviceCallback(void* user, unsigned char* stream, int bytes)
     unsigned frames = static_cast<unsigned>(bytes / (2 * sizeof(float)));
     self->keepTime();
     self->latency = attempt->latency.load();
-    self->heardFrom = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                             std::chrono::duration<double>(self->latency.load()));
+    self->pullAskedAt = readClock();
+    self->pullLatency = self->latency;
+    self->pullDropped = false;
     self->pull(self->user, reinterpret_cast<float*>(stream), frames);
     self->consumed += frames;
     // A device may take far more than it needs at once (a sound server's sink
@@ -412,9 +414,14 @@ unsigned long long OvAudioPlayer::framesBehind() const {
     return due > consumed ? due - consumed : 0;
 }
 
+double OvAudioPlayer::heardAt(unsigned frame) const {
+    if (pullDropped) return pullAskedAt;
+    return pullAskedAt + pullLatency + static_cast<double>(frame) / OV_SAMPLE_RATE;
+}
+
 void OvAudioPlayer::dropFrames(unsigned long long frames) {
-    // What they held (their marks) is due now.
-    heardFrom = std::chrono::steady_clock::now();
+    pullAskedAt = readClock();
+    pullDropped = true;
     while (frames > 0) {
         unsigned chunk = static_cast<unsigned>(std::min<unsigned long long>(frames, kSilentFrames));
         pull(user, scratch.data(), chunk);
@@ -432,8 +439,10 @@ void OvAudioPlayer::silentLoop() {
     while (running) {
         {
             std::lock_guard<std::recursive_mutex> hold(decoderLock);
-            // These frames are due when the ones before have taken their time.
-            heardFrom = start + std::chrono::nanoseconds(consumed * 1000000000ull / OV_SAMPLE_RATE);
+            // Asked for when due: the frames before have taken their time.
+            pullAskedAt = readClock();
+            pullLatency = 0;
+            pullDropped = false;
             pull(user, buffer.data(), kSilentFrames);
         }
         consumed += kSilentFrames;

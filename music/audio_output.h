@@ -1,9 +1,10 @@
-// Where rendered music goes: an SDL audio device (44100 Hz stereo float, a short
-// buffer so signals reach the screen within about a frame of being heard), or,
-// where no device opens, or none asks for samples within a second and a half of
-// the open, a silent thread that consumes samples on absolute deadlines at
-// exactly the real-time rate. The device opens on a thread of its own, so the
-// caller loads the rest of its data meanwhile. Only music/ includes this.
+// Where rendered music goes: an SDL audio device (OV_SAMPLE_RATE stereo float,
+// a short buffer so signals reach the screen within about a frame of being
+// heard), or, where no device opens, or none asks for samples within a second
+// and a half of the open, a silent thread that consumes samples on absolute
+// deadlines at exactly the real-time rate. The device opens on a thread of its
+// own, so the caller loads the rest of its data meanwhile. Only music/ includes
+// this.
 #pragma once
 
 #include <atomic>
@@ -34,9 +35,13 @@ public:
     void lock();
     void unlock();
     bool isSilent() const { return silent; }
-    // When the first frame of the pull in progress will be heard: during a pull,
-    // on the thread that pulls.
-    std::chrono::steady_clock::time_point pullHeardFrom() const { return heardFrom; }
+    // When frame frame (from 0) of the pull in progress is heard, on the clock
+    // the timer reads (readClock): when the buffer was asked for, plus the
+    // frame's place in it, plus the latency the device and the sound server
+    // report. The silent output asks for each buffer when it is due, and has no
+    // latency. Frames decoded only to be dropped are never heard: their marks
+    // are due when they were decoded. During a pull, on the thread that pulls.
+    double heardAt(unsigned frame) const;
     // Seconds from the decoding of a frame until it is heard, as the device and
     // the sound server tell (0 for the silent output). Any thread.
     double outputLatency() const { return latency; }
@@ -76,7 +81,12 @@ private:
     std::chrono::steady_clock::time_point started;
     unsigned long long consumed = 0;
     unsigned long long dropped = 0;
-    std::chrono::steady_clock::time_point heardFrom{};
+    // The pull in progress: when its buffer was asked for, on the clock the
+    // timer reads, how long after that its first frame is heard, and whether
+    // it is heard at all. Under the decoder's lock.
+    double pullAskedAt = 0;
+    double pullLatency = 0;
+    bool pullDropped = false;
     std::atomic<double> latency{0.0};
     // Until when the device has sound, in steady_clock ticks: the later of its
     // last request and the end of what it took, on its time line.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/timer.h"
 #include "storage/storage.h"
 
 namespace {
@@ -164,11 +165,11 @@ bool OvMusic::getPosition(int& order, int& pattern, int& row) {
     return known;
 }
 
-float OvMusic::getLength() {
+double OvMusic::getLength() {
     lockDecoder();
     unsigned ms = source ? source->getLengthMs() : 0;
     unlockDecoder();
-    return static_cast<float>(ms) * 0.001f;
+    return ms / 1000.0;
 }
 
 bool OvMusic::setTime(float seconds) {
@@ -181,43 +182,42 @@ bool OvMusic::setTime(float seconds) {
 
 void OvMusic::render(float* stereo, unsigned frames) {
     if (!player) {
-        produce(stereo, frames);
+        produce(stereo, frames, onRenderedZxx);
         return;
     }
     unsigned done = 0;
     lockDecoder();
     // Paused, the output thread gives silence and this thread moves the song on.
-    if (playing && paused && source) done = source->render(stereo, frames, onZxx, this);
+    if (playing && paused && source) done = source->render(stereo, frames, onRenderedZxx, this);
     unlockDecoder();
     std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
 }
 
 void OvMusic::pullAudio(void* user, float* stereo, unsigned frames) {
-    OvMusic* music = static_cast<OvMusic*>(user);
-    music->pulling = true;
-    music->produce(stereo, frames);
-    music->pulling = false;
+    static_cast<OvMusic*>(user)->produce(stereo, frames, onHeardZxx);
 }
 
-float OvMusic::getOutputLatency() { return player ? static_cast<float>(player->outputLatency()) : 0.0f; }
+double OvMusic::getOutputLatency() { return player ? player->outputLatency() : 0.0; }
 
-void OvMusic::produce(float* stereo, unsigned frames) {
+void OvMusic::produce(float* stereo, unsigned frames, IOvSource::MarkSink sink) {
     unsigned done = 0;
-    if (playing && !paused && source) done = source->render(stereo, frames, onZxx, this);
+    if (playing && !paused && source) done = source->render(stereo, frames, sink, this);
     std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
 }
 
-void OvMusic::onZxx(void* user, unsigned char parameter, unsigned frame) {
+void OvMusic::onHeardZxx(void* user, unsigned char parameter, unsigned frame) {
     OvMusic* music = static_cast<OvMusic*>(user);
-    OvMusicSignal::Time heard{};
-    if (music->pulling) {
-        heard = music->player->pullHeardFrom() +
-                std::chrono::duration_cast<OvMusicSignal::Time::duration>(
-                    std::chrono::duration<double>(static_cast<double>(frame) / OV_SAMPLE_RATE));
-    }
-    if (!music->mutex->lock(0)) return;
-    music->signals.insertLast(new OvMusicSignal(parameter, heard));
-    music->mutex->unlock();
+    music->record(parameter, music->player->heardAt(frame));
+}
+
+void OvMusic::onRenderedZxx(void* user, unsigned char parameter, unsigned) {
+    static_cast<OvMusic*>(user)->record(parameter, OvMusicSignal::kDueAtOnce);
+}
+
+void OvMusic::record(unsigned char parameter, double heardAt) {
+    if (!mutex->lock(0)) return;
+    signals.insertLast(new OvMusicSignal(parameter, heardAt));
+    mutex->unlock();
 }
 
 bool OvMusic::receive(IOvMessage* message) {
@@ -225,7 +225,7 @@ bool OvMusic::receive(IOvMessage* message) {
     if (message->getId() == OV_MSG_UPDATE && mutex) {
         // The marks whose sound is heard by now, oldest first; the rest wait.
         OvList<OvMusicSignal> taken;
-        auto due = std::chrono::steady_clock::now();
+        const double due = readClock();
         if (mutex->lock(0)) {
             while (OvMusicSignal* s = signals.getFirst()) {
                 if (s->heardAt > due) break;

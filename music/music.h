@@ -1,14 +1,20 @@
 // The demo's music: a tracker module (or a sampled stream) played from memory.
 // Each Zxx command the module plays is recorded on the audio thread with the
-// moment its row will be heard, and broadcast as OV_MSG_SIGNAL (one byte) during
-// the first OV_MSG_UPDATE once it is heard, in order, newest first within one
-// update; so each mark is drawn on the frame that follows its sound. Marks decoded on the calling thread
+// moment its row will be heard, on the clock the timer reads (core/timer.h),
+// and broadcast as OV_MSG_SIGNAL (one byte) during the first OV_MSG_UPDATE once
+// it is heard, in order, newest first within one update; so each mark is drawn
+// on the frame that follows its sound. Marks decoded on the calling thread
 // (IOvMusic::render) have no sound to wait for and go with the next update.
 #pragma once
 
 #include <cstddef>
 
 class IOvStream;
+
+// The rate music is decoded and played at, in frames of stereo samples a
+// second: the module's and the stream's decoding, the audio device, the run's
+// fixed steps and the capture's WAV file.
+enum { OV_SAMPLE_RATE = 44100 };
 
 class IOvMusic {
 public:
@@ -23,12 +29,12 @@ public:
     // Seconds played (whole milliseconds).
     virtual float getTime() = 0;
     // The whole music's length in seconds (whole milliseconds).
-    virtual float getLength() = 0;
+    virtual double getLength() = 0;
     // Where a module's playing stands; false for a sampled stream.
     virtual bool getPosition(int& order, int& pattern, int& row) = 0;
     // Streams only; a module cannot be moved and returns false.
     virtual bool setTime(float seconds) = 0;
-    // Renders exactly frames stereo frames (44100 Hz, float) on the calling
+    // Renders exactly frames stereo frames (OV_SAMPLE_RATE, float) on the calling
     // thread, with the same Zxx recording as the audio thread. With the manual
     // output this is how the music advances (silence while stopped or paused).
     // With a real-time output it decodes ahead only while the music is paused,
@@ -42,7 +48,8 @@ public:
     virtual bool replace(const unsigned char* data, size_t size) = 0;
     // Seconds from the decoding of a frame to its first being heard, as the
     // device and the sound server tell; 0 for the silent and manual outputs.
-    virtual float getOutputLatency() = 0;
+    // The run's clock runs this far behind real time (system/run_clock.h).
+    virtual double getOutputLatency() = 0;
 };
 
 // Reads the whole stream (which stays the caller's) and loads it as a module, else

@@ -1,7 +1,7 @@
 // Implementation of the music; only music/ and its tests include this.
 #pragma once
 
-#include <chrono>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -14,11 +14,12 @@
 #include "music/source.h"
 
 struct OvMusicSignal : OvListItem<OvMusicSignal> {
-    using Time = std::chrono::steady_clock::time_point;
-    OvMusicSignal(unsigned char v, Time heard) : value(v), heardAt(heard) {}
+    // The stamp of a mark that has no sound to wait for.
+    static constexpr double kDueAtOnce = -std::numeric_limits<double>::infinity();
+    OvMusicSignal(unsigned char v, double heard) : value(v), heardAt(heard) {}
     unsigned char value;
-    // When its frame is heard; the epoch for a mark due at once.
-    Time heardAt;
+    // When its frame is heard, on the clock the timer reads (readClock).
+    double heardAt;
 };
 
 class OvMusic : public IOvMusic, public OvServerObject {
@@ -33,12 +34,12 @@ public:
     bool isPlaying() override { return playing; }
     bool isPaused() override { return paused; }
     float getTime() override;
-    float getLength() override;
+    double getLength() override;
     bool getPosition(int& order, int& pattern, int& row) override;
     bool setTime(float seconds) override;
     void render(float* stereo, unsigned frames) override;
     bool replace(const unsigned char* data, size_t size) override;
-    float getOutputLatency() override;
+    double getOutputLatency() override;
 
     bool receive(IOvMessage* message) override;
 
@@ -47,10 +48,15 @@ public:
 
 private:
     void release();
-    // Renders on the audio thread (or the caller's, for manual output).
-    void produce(float* stereo, unsigned frames);
+    // Renders on the audio thread (or the caller's, for manual output), each
+    // mark handed to sink.
+    void produce(float* stereo, unsigned frames, IOvSource::MarkSink sink);
     static void pullAudio(void* user, float* stereo, unsigned frames);
-    static void onZxx(void* user, unsigned char parameter, unsigned frame);
+    // The marks of the output's pulls wait until their frame is heard; those
+    // decoded on the calling thread are due at once.
+    static void onHeardZxx(void* user, unsigned char parameter, unsigned frame);
+    static void onRenderedZxx(void* user, unsigned char parameter, unsigned frame);
+    void record(unsigned char parameter, double heardAt);
     void lockDecoder();
     void unlockDecoder();
 
@@ -61,7 +67,5 @@ private:
     bool isModule = false;
     std::unique_ptr<OvAudioPlayer> player;  // null for manual output
     OvList<OvMusicSignal> signals;          // oldest first; guarded by mutex
-    // Set while the output pulls (on its thread): marks are heard with their frames.
-    bool pulling = false;
     OvHolder<IOvMutex> mutex;
 };

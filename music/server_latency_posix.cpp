@@ -37,7 +37,7 @@ void onSinkInput(pa_context*, const pa_sink_input_info* info, int eol, void* dat
         query->sinkLatency = info->buffer_usec + info->sink_usec;
         query->sink = info->sink;
         // PipeWire's PulseAudio service reports neither, but names the graph's
-        // cycle the stream is played in ("256/44100"): one cycle it holds.
+        // cycle the stream is played in ("256/48000"): one cycle it holds.
         const char* cycle = pa_proplist_gets(info->proplist, "node.latency");
         unsigned frames = 0, rate = 0;
         if (query->sinkLatency == 0 && cycle && std::sscanf(cycle, "%u/%u", &frames, &rate) == 2 && rate > 0) {

@@ -1,12 +1,12 @@
-// What the music plays: a decoder that renders 44100 Hz stereo float frames on
-// whichever thread asks. Only music/ includes this.
+// What the music plays: a decoder that renders stereo float frames at
+// OV_SAMPLE_RATE on whichever thread asks. Only music/ includes this.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-enum { OV_SAMPLE_RATE = 44100 };
+#include "music/music.h"
 
 class IOvSource {
 public:

@@ -56,7 +56,7 @@ public:
     }
 
 private:
-    std::vector<float> pcm;  // stereo, 44100 Hz
+    std::vector<float> pcm;  // stereo, at OV_SAMPLE_RATE
     size_t position = 0;     // frames
 };
 }  // namespace

@@ -227,8 +227,8 @@ int checkOutputs(Capture& c) {
 // Renders and writes; the exit status. A run given up leaves no output behind.
 int capture(Capture& c, const std::string& ffmpeg) {
     OvCaptureOptions& o = c.options;
-    float length = getSystem()->getMusic()->getLength();
-    if (o.from >= length) {
+    double length = getSystem()->getMusic()->getLength();
+    if (OvSeek::isPastEnd(o.from, length)) {
         return usageError(c.name,
                           "--from " + trimmedSeconds(o.from) + ": past the end of the demo (" + trimmedSeconds(length) +
                               " s)",

@@ -7,11 +7,12 @@
 #include "player/options.h"
 
 namespace {
-// After the usage's first lines, which name the program.
-const char* kUsage =
+// After the usage's first lines, which name the program; the --fps line goes
+// between the two parts.
+const char* kUsageBeforeRate =
     "Renders the demo from the folder that holds data/, at a fixed frame rate.\n"
-    "  --size WxH     the picture's size, 16x16 to 16384x16384 (default 1280x720)\n"
-    "  --fps N        frames per second, 1 to 240 (default 60)\n"
+    "  --size WxH     the picture's size, 16x16 to 16384x16384 (default 1280x720)\n";
+const char* kUsageAfterRate =
     "  --frames DIR   write each frame as DIR/frameNNNNN.png (DIR is made when missing)\n"
     "  --audio FILE   write the music as a 16-bit stereo WAV file\n"
     "  --video FILE   write an MP4 video with the music (needs ffmpeg)\n"
@@ -34,7 +35,9 @@ std::string trimmedSeconds(double seconds) {
 std::string captureUsage(const char* program) {
     std::string first = std::string("usage: ") + program + " ";
     return first + "[--size WxH] [--fps N] [--frames DIR] [--audio FILE.wav] [--video FILE.mp4]\n" +
-           std::string(first.size(), ' ') + "[--from S] [--to S] [--every K]\n" + kUsage;
+           std::string(first.size(), ' ') + "[--from S] [--to S] [--every K]\n" + kUsageBeforeRate +
+           "  --fps N        frames per second, 1 to 240 (default " + std::to_string(OvRunClock::kFixedRate) + ")\n" +
+           kUsageAfterRate;
 }
 
 unsigned long long frameAt(double seconds, unsigned fps) {

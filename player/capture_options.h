@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "system/run_clock.h"
+
 struct OvCaptureOptions {
-    unsigned width = 1280, height = 720, fps = 60, every = 1;
+    unsigned width = 1280, height = 720, fps = OvRunClock::kFixedRate, every = 1;
     std::string frames, audio, video;
     double from = 0, to = -1;
     bool help = false;

@@ -1,6 +1,5 @@
 #include "player/player_app.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,9 +14,6 @@
 #include "system/system.h"
 
 namespace {
-// A seek replays at the capture tool's default rate, so both draw the same picture.
-const unsigned kSeekRate = 60;
-
 IOvDisplay* display() { return getSystem()->getDisplay(); }
 }  // namespace
 
@@ -106,30 +102,7 @@ bool OvPlayerApp::reloadScene(const std::string& path) {
     return false;
 }
 
-void OvPlayerApp::seekTo(double seconds) {
-    IOvSystem* system = getSystem();
-    IOvEffect* effects = system->getEffect();
-    if (!system->getMusic()) return;
-    float length = system->getMusic()->getLength();
-    seconds = std::max(0.0, std::min(seconds, static_cast<double>(length) - 0.5));
-    // The state of a fresh start: no effect but a new background, the random
-    // numbers the capture tool starts with, the music from its first row.
-    for (const OvCue& cue : demo.score) {
-        if (cue.kind != OV_EVENT_CREATE) continue;
-        if (OvEffectObject* e = effects->findEffect(cue.effect)) delete e;
-    }
-    if (demo.background) {
-        if (OvEffectObject* background = effects->findEffect(demo.background)) delete background;
-    }
-    clock.useFixedSeed();
-    clock.seedRandom();
-    if (demo.background) effects->createEffect(demo.background, demo.backgroundTypeName(), 0);
-    // The replay runs the clock; a pause of the demo maker's is taken up again
-    // where it lands.
-    system->resume();
-    system->getMusic()->play();
-    seek.begin(this, &clock, seconds, kSeekRate);
-}
+void OvPlayerApp::seekTo(double seconds) { seek.begin(seconds, paused); }
 
 bool OvPlayerApp::receive(IOvMessage* message) {
     if (developer && message->getId() == OV_MSG_SIGNAL && message->getSize() >= 1) {
@@ -155,23 +128,19 @@ bool OvPlayerApp::receive(IOvMessage* message) {
 
 void OvPlayerApp::setPaused(bool on) {
     paused = on;
-    // A seek owns the clock and the music until it lands (seekLanded).
-    if (seek.isActive()) return;
+    // A seek owns the clock and the music until it lands.
+    if (seek.isActive()) {
+        seek.setPaused(on);
+        return;
+    }
     if (on) getSystem()->pause();
     else getSystem()->resume();
 }
 
-void OvPlayerApp::seekLanded() {
-    drawing = true;
-    frameClock.restart();
-    IOvSystem* system = getSystem();
-    // The replay decoded the music with it paused: it stays so in a paused run.
-    if (paused) system->pause();
-    else system->getMusic()->resume();
-}
+void OvPlayerApp::seekLanded(void* self) { static_cast<OvPlayerApp*>(self)->frameClock.restart(); }
 
 bool OvPlayerApp::render(IOvCanvas* canvas) {
-    if (!drawing) return true;
+    if (seek.isActive()) return true;
     canvas->begin();
     display()->renderLayers(canvas, 0);
     if (showOverlay) overlay.draw(canvas->getWidth(), canvas->getHeight());
@@ -183,11 +152,8 @@ bool OvPlayerApp::render(IOvCanvas* canvas) {
         double refresh = context->getRefreshRate();
         if (developer) overlay.frameTimed(seconds, refresh);
         if (stats) stats->frameShown(seconds, slept, refresh);
-        // The demo's time is the time the music is heard at.
-        if (IOvMusic* music = getSystem()->getMusic()) {
-            clock.setSoundDelay(music->getOutputLatency());
-            if (stats) stats->setAudioLatency(music->getOutputLatency());
-        }
+        IOvMusic* music = getSystem()->getMusic();
+        if (stats && music) stats->setAudioLatency(music->getOutputLatency());
     }
     return true;
 }
@@ -216,8 +182,8 @@ int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRu
         return -1;
     }
     IOvSystem* system = getSystem();
-    float length = system->getMusic()->getLength();
-    if (from >= length) {
+    double length = system->getMusic()->getLength();
+    if (OvSeek::isPastEnd(from, length)) {
         std::fprintf(stderr, "%s: --from %g: past the end of the demo (%g s)\n", demo.program, from, length);
         delete app;
         return 2;

@@ -18,27 +18,23 @@ class OvRunClock;
 class OvPlayerApp : public OvApplication {
 public:
     // The demo and the run's clock (installed) stay the caller's.
-    OvPlayerApp(const OvDemoDescription& demo, OvRunClock& clock) : demo(demo), clock(clock) {}
+    OvPlayerApp(const OvDemoDescription& demo, OvRunClock& clock)
+        : demo(demo), clock(clock), seek(demo, clock, seekLanded, this) {}
     OvPlayerApp(OvDemoDescription&&, OvRunClock&) = delete;  // it must outlive the app
     // Every resource loaded and the score in place; false at the first failure
     // (the failing component has reported).
     bool setup();
     bool update(float seconds) override;
     // Begins the canvas, draws layers 1 to 6, ends the canvas (ending the frame).
-    // Nothing at all while drawing is off.
+    // Nothing at all while a seek replays the demo to a later moment: frames are
+    // updated, not drawn (no effect keeps state in its drawing).
     bool render(IOvCanvas* canvas) override;
-    // Off while a seek replays the demo to a later moment: frames are updated,
-    // not drawn (no effect keeps state in its drawing).
-    void setDrawing(bool on) { drawing = on; }
-    // The seek reached its second: frames are drawn again, timed afresh (the
-    // unseen replay is no frame), and the music plays on unless the demo maker
-    // paused the run (then picture and music stand still there).
-    void seekLanded();
     // Each frame drawn is timed into stats (not owned; null: none).
     void setStats(OvFrameStats* record) { stats = record; }
 
-    // The run goes to second seconds of the demo as --from does: every effect
-    // gone, the music from its start, the demo replayed unseen up to there.
+    // The run goes to second seconds of the demo as --from does (see OvSeek):
+    // every effect gone, the music from its start, the demo replayed unseen up
+    // to there.
     void seekTo(double seconds);
     // The demo maker's keys: Space pauses and resumes picture and music, Left
     // and Right jump 5 s back or on, Home starts again, F1 shows or hides the
@@ -55,6 +51,9 @@ public:
     bool isSeeking() const { return seek.isActive(); }
 
 private:
+    // The seek reached its second: frames are drawn again, timed afresh (the
+    // unseen replay is no frame).
+    static void seekLanded(void* self);
     // With --dev, once a second, what changed on disk is tried quietly and, if it
     // loads, used from the same second: the music plays on from there, an image
     // shows at once in its texture, a scene's meshes and materials are replaced
@@ -68,7 +67,6 @@ private:
 
     const OvDemoDescription& demo;
     OvRunClock& clock;
-    bool drawing = true;
     bool developer = false;
     bool paused = false;
     OvFrameClock frameClock;

@@ -5,30 +5,61 @@
 // as when played) and nothing drawn, exactly as the capture tool steps it; at the
 // target second the real clock takes over from there and the music is heard.
 // With the capture tool's rate and random seed, the first picture shown is the
-// one the capture tool draws at that second.
+// one the capture tool draws at that second. The seek leaves drawing to its
+// caller: nothing should be drawn while it is active.
 #pragma once
 
-class OvPlayerApp;
+#include "player/description.h"
+
 class OvRunClock;
 
 class OvSeek {
 public:
+    // Told on the main thread once a seek has landed, with the user pointer.
+    using Landed = void (*)(void* user);
+
+    // The demo whose effects a seek makes again and the run's clock (installed)
+    // stay the caller's; landed may be null.
+    OvSeek(const OvDemoDescription& demo, OvRunClock& clock, Landed landed, void* user);
+    OvSeek(OvDemoDescription&&, OvRunClock&, Landed, void*) = delete;  // it must outlive the seek
     ~OvSeek();
-    // Arms the replay on the run's clock (installed, not owned); call once the
-    // music has been started, before the run or during it (the demo maker's
-    // keys, a reload). The seek owns the loop
-    // hook, the clock and the music's pause until it lands, then tells the
-    // application (OvPlayerApp::seekLanded).
-    void begin(OvPlayerApp* app, OvRunClock* clock, double seconds, unsigned fps);
+    OvSeek(const OvSeek&) = delete;
+    OvSeek& operator=(const OvSeek&) = delete;
+
+    // A start at second seconds of music length seconds long is past the end
+    // (at or after it): --from refuses it.
+    static bool isPastEnd(double seconds, double length);
+    // Where a seek to second seconds lands: from 0 to half a second before the
+    // end, so there is a moment of the demo to see.
+    static double landingSecond(double seconds, double length);
+
+    // Goes to second seconds (its landing second) as a fresh start would have
+    // reached it: every effect of the score gone, the background made again, the
+    // random numbers from the capture tool's seed, the music from its start, the
+    // demo replayed unseen up to there. Call with the music open, before the run
+    // or during it (--from, the demo maker's keys, a reload); nothing without
+    // music. Until it lands the seek owns the loop hook, the clock and the
+    // music's pause; then real time goes on from there, the music plays on (or,
+    // paused, picture and music stand still there) and landed is told.
+    void begin(double seconds, bool paused);
+    // The demo maker's pause, asked for while the seek is active: taken up where
+    // it lands.
+    void setPaused(bool on) { pausedOnLanding = on; }
     bool isActive() const { return active; }
     double target() const { return targetSeconds; }
 
 private:
     static void hook(void* self);
     void step();
+    // No effect of the score, a new background, the random numbers the capture
+    // tool starts with.
+    void startAfresh();
 
-    OvPlayerApp* app = nullptr;
-    OvRunClock* clock = nullptr;
+    const OvDemoDescription& demo;
+    OvRunClock& clock;
+    Landed landed;
+    void* user;
     double targetSeconds = 0;
+    bool pausedOnLanding = false;
     bool active = false;
 };

@@ -1,5 +1,5 @@
-// A 16-bit stereo WAV file at 44100 Hz written as the samples come: the header
-// is filled in when it is closed.
+// A 16-bit stereo WAV file at the music's rate (OV_SAMPLE_RATE) written as the
+// samples come: the header is filled in when it is closed.
 #pragma once
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/file_system.h"
+#include "music/music.h"
 
 class OvWavWriter {
 public:
@@ -41,8 +42,8 @@ public:
         std::memcpy(h + 8, "WAVEfmt ", 8);
         le32(h + 16, 16);
         h[20] = 1, h[21] = 0, h[22] = 2, h[23] = 0;  // PCM, stereo
-        le32(h + 24, 44100);
-        le32(h + 28, 44100 * 4);
+        le32(h + 24, OV_SAMPLE_RATE);
+        le32(h + 28, OV_SAMPLE_RATE * 4);
         h[32] = 4, h[33] = 0, h[34] = 16, h[35] = 0;
         std::memcpy(h + 36, "data", 4);
         le32(h + 40, bytes);

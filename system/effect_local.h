@@ -25,6 +25,9 @@ public:
 
     void setDisplay(IOvDisplay* d) { display = d; }
     float getClock() const { return clock; }
+    // The system's time was set (a seek's replay starts at 0): the timed events
+    // run from there.
+    void setClock(float seconds) { clock = seconds; }
 
 private:
     void fileTimed(OvEffectEvent* event);

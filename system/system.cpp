@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "music/music.h"
 #include "storage/storage.h"
-#include "system/effect.h"
+#include "system/effect_local.h"
 
 namespace {
 OvHolder<IOvSystem> gSystem;
@@ -66,6 +66,8 @@ void OvSystem::setTime(float seconds) {
     timer.setTime(seconds);
     // The next frame's interval counts from the new time, not across the jump.
     lastFrameTime = seconds;
+    // Every clock the run keeps goes there: the effect manager's runs the timed events.
+    if (effect) static_cast<OvEffect*>(effect)->setClock(seconds);
     if (music) music->setTime(seconds);
 }
 
@@ -145,9 +147,11 @@ bool OvSystem::receive(IOvMessage* message) {
     if (message->getId() == OV_MSG_IDLE) {
         double now = timer.getTime();
         float dt = static_cast<float>(now - lastFrameTime);
+        // Taken before the frame, so that a time set during it (a reload's
+        // replay starts from the update) holds for the next interval.
+        lastFrameTime = now;
         sendData(OV_MSG_UPDATE, OV_TARGET_ALL, &dt, sizeof dt);
         send(OV_MSG_RENDER, OV_TARGET_ALL);
-        lastFrameTime = now;
     }
     return true;
 }

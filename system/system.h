@@ -33,6 +33,9 @@ public:
     virtual bool isStarted() = 0;
     virtual bool isPaused() = 0;
     virtual double getTime() = 0;
+    // Every clock of the run goes to seconds: the timer, the effect manager's
+    // clock of timed events and a stream's place; the next frame's interval
+    // counts from there, even when set during a frame.
     virtual void setTime(float seconds) = 0;
     virtual IOvDisplay* getDisplay() = 0;
     virtual IOvMusic* getMusic() = 0;

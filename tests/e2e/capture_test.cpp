@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "music/music.h"
 #include "tests/support/test_support.h"
 #include "tools/xm/xm_writer.h"
 
@@ -149,7 +150,7 @@ TEST(Capture, OneSecondAtTenFramesAndItsAudio) {
     }
     EXPECT_EQ(frames, 10);
     std::string wav = folder.dir.read("a.wav");
-    EXPECT_EQ(wav.size(), 44u + 44100u * 4u);
+    EXPECT_EQ(wav.size(), 44u + OV_SAMPLE_RATE * 4u);
     EXPECT_EQ(wav, folder.dir.read("b.wav"));
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
 }
@@ -308,7 +309,7 @@ TEST(Capture, FramesAndSoundStartAtTheSameFrame) {
     std::string err;
     ASSERT_EQ(folder.run("--size 80x60 --fps 25 --to 2.5 --frames all --audio all.wav", &err), 0) << err;
     const std::string all = folder.dir.read("all.wav");
-    const size_t frameBytes = 44100 / 25 * 4;
+    const size_t frameBytes = OV_SAMPLE_RATE / 25 * 4;
     struct Case {
         const char* args;
         unsigned first, end, every;
@@ -340,7 +341,7 @@ TEST(Capture, FramesAndSoundStartAtTheSameFrame) {
 // frame of the span.
 TEST(Capture, FramesAndSoundEndAtTheSameFrame) {
     DemoFolder folder;
-    const size_t frameBytes = 44100 / 25 * 4;
+    const size_t frameBytes = OV_SAMPLE_RATE / 25 * 4;
     struct Case {
         const char* args;
         unsigned every;
@@ -581,7 +582,7 @@ TEST(Capture, ASignalAfterTheLastOutputKeepsThem) {
     ASSERT_TRUE(fs::exists(folder.dir.file("signalled"))) << "the signal was not sent";
     EXPECT_EQ(folder.dir.read("stderr.txt"), "");
     EXPECT_TRUE(fs::exists(folder.dir.file("made/frames/frame00009.png")));
-    EXPECT_EQ(folder.dir.read("a.wav").size(), 44u + 44100u * 4u);
+    EXPECT_EQ(folder.dir.read("a.wav").size(), 44u + OV_SAMPLE_RATE * 4u);
     EXPECT_EQ(probe(folder.dir.file("v.mp4"), "v:0", "nb_frames"), "10");
     EXPECT_TRUE(fs::is_empty(folder.dir.file("tmp"))) << fs::directory_iterator(folder.dir.file("tmp"))->path();
 }

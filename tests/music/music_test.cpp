@@ -4,6 +4,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -14,6 +15,7 @@
 
 #include "core/error.h"
 #include "core/server.h"
+#include "core/timer.h"
 #include "music/audio_output.h"
 #include "music/music.h"
 #include "music/mutex.h"
@@ -76,7 +78,7 @@ protected:
     }
     // Renders seconds of audio in one go (as one audio callback would), then an update.
     std::vector<float> play(double seconds) {
-        std::vector<float> pcm(static_cast<size_t>(seconds * 44100) * 2);
+        std::vector<float> pcm(static_cast<size_t>(seconds * OV_SAMPLE_RATE) * 2);
         music->render(pcm.data(), static_cast<unsigned>(pcm.size() / 2));
         float dt = 0.016f;
         getServer()->sendData(OV_MSG_UPDATE, OV_TARGET_ALL, OV_ID_SYSTEM, &dt, sizeof dt);
@@ -179,14 +181,14 @@ TEST_F(MusicTest, PauseTwiceResumeOnceRunsAgainAndModulesCannotSeek) {
 
 TEST_F(MusicTest, WavStreamSeeksExactlyAndNeverSignals) {
     SF_INFO info{};
-    info.samplerate = 44100;
+    info.samplerate = OV_SAMPLE_RATE;
     info.channels = 2;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
     SNDFILE* file = sf_open(dir.file("tone.wav").c_str(), SFM_WRITE, &info);
     ASSERT_NE(file, nullptr);
-    std::vector<short> pcm(44100 * 2 * 15);
+    std::vector<short> pcm(OV_SAMPLE_RATE * 2 * 15);
     for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<short>(8000 * std::sin(i * 0.01));
-    sf_writef_short(file, pcm.data(), 44100 * 15);
+    sf_writef_short(file, pcm.data(), OV_SAMPLE_RATE * 15);
     sf_close(file);
     IOvStream* stream = getStorage()->openFile(dir.file("tone.wav").c_str());
     music = createMusic(stream);
@@ -240,7 +242,7 @@ TEST_F(MusicTest, BadFilesAreReportedAndGiveNull) {
 TEST_F(MusicTest, ReplaceTakesOnlyASongThatLoadsAndReportsNothing) {
     XmSong song = markSong(8, 6, 125);
     ASSERT_NE(load(writeXm(song)), nullptr);
-    float length = music->getLength();
+    double length = music->getLength();
     XmSong longer = markSong(32, 6, 125);
     setZ(longer.patterns[0], 0, 1, 9);
     std::vector<unsigned char> good = writeXm(longer);
@@ -331,6 +333,66 @@ TEST(MusicOutput, WithoutADeviceTheMusicKeepsRealTime) {
     delete music;
     destroyServer();
     destroyStorage();
+}
+
+namespace {
+// A clock the test sets; the audio output's thread reads it too.
+struct SetClock : IOvClockSource {
+    std::atomic<double> seconds{0};
+    double now() override { return seconds; }
+};
+}  // namespace
+
+// A mark waits for its sound on the clock the timer reads: the output stamps it
+// with when its buffer was asked for plus its place in that buffer, and the
+// music hands it over once that clock has come so far. Here the clock stands at
+// 100 s while the silent output plays a few rows: before 100 s no mark is
+// heard; they come as the clock passes their places, and one buffer (512
+// frames) after 100 s every one has come, once.
+TEST(MusicOutput, AMarkArrivesOnlyOnceTheTimersClockSaysItIsHeard) {
+    ErrorCapture errors;
+    TempDir dir;
+    SetClock clock;
+    clock.seconds = 100;
+    IOvClockSource* oldClock = setClockSource(&clock);
+    OvAudioOutput oldOutput = setAudioOutput(OV_AUDIO_SILENT);
+    ASSERT_TRUE(createStorage(nullptr));
+    ASSERT_TRUE(createServer());
+    XmSong song = markSong(64, 1, 125);  // a row every 882 frames
+    for (unsigned r = 0; r < 64; ++r) setZ(song.patterns[0], r, 1, static_cast<uint8_t>(r));
+    std::vector<unsigned char> bytes = writeXm(song);
+    dir.write("rows.xm", std::string(bytes.begin(), bytes.end()));
+    IOvStream* stream = getStorage()->openFile(dir.file("rows.xm").c_str());
+    IOvMusic* music = createMusic(stream);
+    delete stream;
+    ASSERT_NE(music, nullptr);
+    SignalRecorder* recorder = new SignalRecorder();  // the server deletes what is left registered
+    music->play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    music->pause();  // no mark after this
+    auto updateAt = [&](double seconds) {
+        clock.seconds = seconds;
+        float dt = 0.001f;
+        getServer()->sendData(OV_MSG_UPDATE, OV_TARGET_ALL, OV_ID_SYSTEM, &dt, sizeof dt);
+    };
+    updateAt(99.99);
+    EXPECT_TRUE(recorder->signals.empty()) << "nothing asked for at 100 s is heard before";
+    std::vector<size_t> arrived;
+    for (unsigned frame = 0; frame <= 512; frame += 16) {
+        updateAt(100 + static_cast<double>(frame) / OV_SAMPLE_RATE);
+        if (arrived.empty() || arrived.back() != recorder->signals.size()) arrived.push_back(recorder->signals.size());
+    }
+    EXPECT_GT(arrived.size(), 2u) << "the marks come with their places in the buffers, not at once";
+    std::vector<int> rows = recorder->signals;
+    std::sort(rows.begin(), rows.end());
+    ASSERT_GE(rows.size(), 5u);
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], static_cast<int>(i)) << "every row once";
+    delete music;
+    delete recorder;
+    destroyServer();
+    destroyStorage();
+    setAudioOutput(oldOutput);
+    setClockSource(oldClock);
 }
 
 // A device whose request waits for the decoder's lock is not lost: a seek's

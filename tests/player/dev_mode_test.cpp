@@ -49,6 +49,30 @@ std::vector<unsigned char> screen() {
 }
 }  // namespace
 
+// The one rule of where a start lands: a start at or past the end of the music
+// is refused (--from); a seek lands from 0 up to half a second before the end.
+TEST(Seek, AStartLandsFromZeroUpToHalfASecondBeforeTheEnd) {
+    struct Case {
+        double asked, length;
+        bool pastEnd;
+        double lands;
+    } cases[] = {
+        {-5, 200, false, 0},
+        {0, 200, false, 0},
+        {88.25, 200, false, 88.25},
+        {199.5, 200, false, 199.5},
+        {199.8, 200, false, 199.5},
+        {200, 200, true, 199.5},
+        {900, 200, true, 199.5},
+        {0.1, 0.3, false, 0},  // music shorter than the margin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked << " s of " << c.length << " s");
+        EXPECT_EQ(OvSeek::isPastEnd(c.asked, c.length), c.pastEnd);
+        EXPECT_DOUBLE_EQ(OvSeek::landingSecond(c.asked, c.length), c.lands);
+    }
+}
+
 class DevModeTest : public DemoTest {
 protected:
     void SetUp() override {
@@ -162,8 +186,8 @@ TEST_F(DevModeTest, PauseSeekToTheStartResumeGoesOnAndQuitEndsIt) {
         int watched = 0, afterQuit = 0;
         double resumedAt = -1;
         bool quitSent = false, gaveUp = false;
+        clock->setDelaySource([](void*) { return 0.05; }, nullptr);
         FrameDriver driver([&](float) {
-            clock->setSoundDelay(0.05);
             if (app->isSeeking()) return true;
             if (next < c.pressed.size()) {
                 press(c.pressed[next++]);
@@ -185,5 +209,43 @@ TEST_F(DevModeTest, PauseSeekToTheStartResumeGoesOnAndQuitEndsIt) {
         system->run();
         EXPECT_TRUE(quitSent);
         EXPECT_FALSE(gaveUp) << "the quit ended the run";
+    }
+}
+
+// A seek starts every clock it replays from 0, the effect manager's too: an
+// event timed on the manager's clock comes at its second of the demo after a
+// seek back, not during the replay, whether the seek comes with a key (between
+// two frames) or from inside a frame's update (as a reload's replay does).
+TEST_F(DevModeTest, ATimedEventComesAtItsSecondAfterASeekBack) {
+    struct Case {
+        const char* how;
+        bool key;
+    } cases[] = {{"the Left key", true}, {"inside an update", false}};
+    IOvSystem* system = getSystem();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        app->seekTo(8);
+        bool seekedBack = false, landedBack = false;
+        double last = 0;
+        FrameDriver driver([&](float) {
+            if (app->isSeeking()) return true;
+            last = system->getTime();
+            if (!seekedBack) {
+                system->getEffect()->addQuitAt(9);
+                int left = OV_KEY_LEFT;
+                if (c.key) getServer()->postData(OV_MSG_KEY_DOWN, OV_ID_CLIENT, 0, &left, sizeof left);
+                else app->seekTo(3);
+                seekedBack = true;
+                return true;
+            }
+            if (!landedBack) {
+                EXPECT_NEAR(last, 3, 0.05) << "the seek back lands where it was sent";
+                landedBack = true;
+            }
+            return last < 11;  // the event never came
+        });
+        system->run();
+        ASSERT_TRUE(landedBack) << "the event came during the replay";
+        EXPECT_NEAR(last, 9, 0.05) << "the event comes at its second";
     }
 }

@@ -161,17 +161,19 @@ TEST(RunClock, TheSoundsDelayHoldsRealTimeBackWithoutEverGoingBack) {
         double real, delay, expected;
     };
     OvRunClock clock(&gClock);
+    double delay = 0;
+    clock.setDelaySource([](void* user) { return *static_cast<double*>(user); }, &delay);
     for (const Step& s : {Step{10.0, 0.0, 10.0}, Step{10.010, 0.020, 10.0}, Step{10.030, 0.020, 10.010},
                           Step{10.040, 0.005, 10.035}, Step{10.050, 0.005, 10.045}}) {
         gNow = s.real;
-        clock.setSoundDelay(s.delay);
+        delay = s.delay;
         EXPECT_DOUBLE_EQ(clock.now(), s.expected) << "real " << s.real << " delay " << s.delay;
     }
     clock.startFixedStep(10);
     clock.step();
     clock.step();
     double landed = clock.now();
-    clock.setSoundDelay(0.020);
+    delay = 0.020;
     clock.continueInRealTime();
     EXPECT_DOUBLE_EQ(clock.now(), landed) << "a replay's last frame is held while the sound catches up";
     gNow += 0.030;

@@ -144,19 +144,19 @@ TEST(DemoMusic, ShapeLengthAndLevel) {
     double energy = 0, intro = 0, chorus = 0;
     size_t frames = 0, introFrames = 0, chorusFrames = 0;
     for (;;) {
-        size_t got = module.read(44100, left.size(), left.data(), right.data());
+        size_t got = module.read(OV_SAMPLE_RATE, left.size(), left.data(), right.data());
         if (got == 0) break;
         for (size_t i = 0; i < got; ++i) {
             peak = std::max(peak, std::max(std::fabs(left[i]), std::fabs(right[i])));
             double e = left[i] * left[i] + right[i] * right[i];
             energy += e;
-            double t = static_cast<double>(frames + i) / 44100.0;
+            double t = static_cast<double>(frames + i) / OV_SAMPLE_RATE;
             if (t < 7) intro += e, ++introFrames;
             if (t > 170 && t < 190) chorus += e, ++chorusFrames;
         }
         frames += got;
     }
-    EXPECT_NEAR(frames / 44100.0, length, 0.5);
+    EXPECT_NEAR(static_cast<double>(frames) / OV_SAMPLE_RATE, length, 0.5);
     EXPECT_LE(20 * std::log10(peak), -1.0) << "no clipping";
     EXPECT_GE(20 * std::log10(std::sqrt(energy / (2 * frames))), -20.0) << "and not quiet";
     ASSERT_GT(introFrames * chorusFrames, 0u);

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "music/music.h"
+
 namespace {
 int fail(const char* what) {
     std::printf("FAIL %s\n", what);
@@ -95,7 +97,7 @@ int main(int, char**) {
     if (!player) return fail("libopenmpt module");
     double seconds = openmpt_module_get_duration_seconds(player);
     float samples[2 * 1024];
-    size_t frames = openmpt_module_read_interleaved_float_stereo(player, 44100, 1024, samples);
+    size_t frames = openmpt_module_read_interleaved_float_stereo(player, OV_SAMPLE_RATE, 1024, samples);
     openmpt_module_destroy(player);
     if (seconds < 5.0 || frames != 1024) return fail("libopenmpt playback");
 

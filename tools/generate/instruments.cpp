@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "music/music.h"
+
 namespace {
 const double kPi = 3.14159265358979;
-const int kRate = 44100;
 
 // A repeatable noise source (the generator must write the same bytes every run).
 struct Noise {
@@ -21,7 +22,7 @@ struct Noise {
 
 int16_t clip(double v) { return static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32000)); }
 
-// Plays a sample recorded at 44100 Hz at its own rate on C-4.
+// Plays a sample recorded at the music's rate (OV_SAMPLE_RATE) at its own rate on C-4.
 void naturalRate(XmInstrument& in) {
     in.relativeNote = 29;
     in.finetune = -28;
@@ -38,11 +39,11 @@ XmInstrument kick() {
     in.name = "kick";
     naturalRate(in);
     double phase = 0;
-    int n = kRate * 35 / 100;
+    int n = OV_SAMPLE_RATE * 35 / 100;
     for (int i = 0; i < n; ++i) {
-        double t = double(i) / kRate;
+        double t = double(i) / OV_SAMPLE_RATE;
         double f = 45 + 110 * std::exp(-t * 28);
-        phase += 2 * kPi * f / kRate;
+        phase += 2 * kPi * f / OV_SAMPLE_RATE;
         double body = std::sin(phase) * std::exp(-t * 7.5);
         double click = (i < 60 ? std::sin(i * 0.9) * (1 - i / 60.0) * 0.25 : 0);
         double fadeOut = i > n - 400 ? (n - i) / 400.0 : 1;
@@ -57,9 +58,9 @@ XmInstrument snare() {
     naturalRate(in);
     Noise noise;
     double low = 0;
-    int n = kRate / 4;
+    int n = OV_SAMPLE_RATE / 4;
     for (int i = 0; i < n; ++i) {
-        double t = double(i) / kRate;
+        double t = double(i) / OV_SAMPLE_RATE;
         double white = noise.next();
         low += (white - low) * 0.35;
         double rattle = (white - low) * std::exp(-t * 16);
@@ -77,10 +78,10 @@ XmInstrument hat(bool open) {
     Noise noise;
     noise.state = open ? 0x9e3779b9u : 0x7f4a7c15u;
     double previous = 0;
-    int n = open ? kRate * 35 / 100 : kRate * 6 / 100;
+    int n = open ? OV_SAMPLE_RATE * 35 / 100 : OV_SAMPLE_RATE * 6 / 100;
     double decay = open ? 9 : 60;
     for (int i = 0; i < n; ++i) {
-        double t = double(i) / kRate;
+        double t = double(i) / OV_SAMPLE_RATE;
         double white = noise.next();
         double bright = white - previous;  // a crude high pass: only the hiss
         previous = white;
@@ -97,9 +98,9 @@ XmInstrument crash() {
     Noise noise;
     noise.state = 0xc2b2ae35u;
     double previous = 0, ring = 0;
-    int n = kRate * 18 / 10;
+    int n = OV_SAMPLE_RATE * 18 / 10;
     for (int i = 0; i < n; ++i) {
-        double t = double(i) / kRate;
+        double t = double(i) / OV_SAMPLE_RATE;
         double white = noise.next();
         double bright = white - previous * 0.6;
         previous = white;
@@ -219,10 +220,10 @@ XmInstrument riser() {
     in.relativeNote -= 12;  // 22050 Hz: an octave down from the natural rate
     Noise noise;
     noise.state = 0x2545f491u;
-    const int n = kRate / 2;
+    const int n = OV_SAMPLE_RATE / 2;
     // A resonant band pass (two poles, Q 4) around 900 Hz as recorded, 450 Hz as
     // played: the band the portamento moves up, so the rise is heard.
-    const double w = 2 * kPi * 900 / kRate, alpha = std::sin(w) / (2 * 4.0), a0 = 1 + alpha;
+    const double w = 2 * kPi * 900 / OV_SAMPLE_RATE, alpha = std::sin(w) / (2 * 4.0), a0 = 1 + alpha;
     const double b0 = alpha / a0, b2 = -alpha / a0, a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     std::vector<double> v(n);

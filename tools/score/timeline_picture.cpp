@@ -42,7 +42,7 @@ MusicShape measureMusic(const std::string& path) {
         openmpt::module module(bytes.data(), bytes.size(), quiet);
         // As loud as the demo plays it.
         module.set_render_param(openmpt::module::RENDER_MASTERGAIN_MILLIBEL, OV_MUSIC_GAIN_MILLIBEL);
-        std::vector<float> stereo(static_cast<size_t>(44100 * shape.step) * 2);
+        std::vector<float> stereo(static_cast<size_t>(OV_SAMPLE_RATE * shape.step) * 2);
         int lastOrder = -1;
         for (double t = 0;; t += shape.step) {
             int order = module.get_current_order();
@@ -50,7 +50,7 @@ MusicShape measureMusic(const std::string& path) {
                 shape.patterns.push_back({t, module.get_current_pattern()});
                 lastOrder = order;
             }
-            size_t got = module.read_interleaved_stereo(44100, stereo.size() / 2, stereo.data());
+            size_t got = module.read_interleaved_stereo(OV_SAMPLE_RATE, stereo.size() / 2, stereo.data());
             if (got == 0) break;
             double energy = 0;
             for (size_t i = 0; i < got * 2; ++i) energy += stereo[i] * stereo[i];
