@@ -6,6 +6,8 @@
 #pragma once
 
 #include "context/context.h"
+#include "core/holder.h"
+#include "player/code_module.h"
 #include "player/description.h"
 #include "player/frame_stats.h"
 #include "player/overlay.h"
@@ -19,8 +21,10 @@ class OvPlayerApp : public OvApplication {
 public:
     // The demo and the run's clock (installed) stay the caller's.
     OvPlayerApp(const OvDemoDescription& demo, OvRunClock& clock)
-        : demo(demo), clock(clock), seek(demo, clock, seekLanded, this) {}
+        : demo(&demo), clock(clock), seek(demo, clock, seekLanded, this) {}
     OvPlayerApp(OvDemoDescription&&, OvRunClock&) = delete;  // it must outlive the app
+    // Effects made by reloaded code go before that code does.
+    ~OvPlayerApp() override;
     // Every resource loaded and the score in place; false at the first failure
     // (the failing component has reported).
     bool setup();
@@ -64,8 +68,12 @@ private:
     bool reloadMusic(const std::string& path);
     bool reloadImage(const std::string& path);
     bool reloadScene(const std::string& path);
+    // The demo's effects rebuilt as a module (see OvCodeModule): loaded, its
+    // types, score and new data swapped in, the old module let go. The replay
+    // that follows makes every effect again with the new code.
+    bool reloadCode(const std::string& path);
 
-    const OvDemoDescription& demo;
+    const OvDemoDescription* demo;  // the program's, or the loaded module's
     OvRunClock& clock;
     bool developer = false;
     bool paused = false;
@@ -75,6 +83,7 @@ private:
     OvOverlay overlay;
     bool showOverlay = false;
     OvWatch watch;
+    OvHolder<OvCodeModule> module;  // the loaded effects, when they were reloaded
 };
 
 // How a live run starts.

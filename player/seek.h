@@ -42,6 +42,9 @@ public:
     // music's pause; then real time goes on from there, the music plays on (or,
     // paused, picture and music stand still there) and landed is told.
     void begin(double seconds, bool paused);
+    // The demo whose effects a seek makes again from now on (its code was
+    // reloaded); it stays the caller's.
+    void setDemo(const OvDemoDescription& next) { demo = &next; }
     // The demo maker's pause, asked for while the seek is active: taken up where
     // it lands.
     void setPaused(bool on) { pausedOnLanding = on; }
@@ -55,7 +58,7 @@ private:
     // tool starts with.
     void startAfresh();
 
-    const OvDemoDescription& demo;
+    const OvDemoDescription* demo;
     OvRunClock& clock;
     Landed landed;
     void* user;

@@ -17,3 +17,9 @@ std::vector<OvWatch::File> OvWatch::changed() {
     }
     return result;
 }
+
+void OvWatch::lookAgain(const std::string& path) {
+    for (File& file : files) {
+        if (file.path == path) file.stamp = -2;  // no file's stamp
+    }
+}

@@ -1,4 +1,5 @@
-// The files a demo maker edits while the demo runs (--dev): each one's kind and
+// The files a demo maker edits while the demo runs (--dev), and the effects'
+// module a build rewrites: each one's kind and
 // its modification time and size as last seen, looked at no more than once a
 // second.
 #pragma once
@@ -9,7 +10,7 @@
 
 class OvWatch {
 public:
-    enum Kind { MUSIC, IMAGE, SCENE };
+    enum Kind { MUSIC, IMAGE, SCENE, CODE };
     struct File {
         std::string path;
         Kind kind;
@@ -21,6 +22,9 @@ public:
     // that went away counts once, and again when it is back); none when less than
     // a second passed since the last look.
     std::vector<File> changed();
+    // The file counts as changed again at the next look (it was caught while
+    // being written).
+    void lookAgain(const std::string& path);
 
 private:
     std::vector<File> files;
