@@ -58,7 +58,7 @@ private:
     // The seek reached its second: frames are drawn again, timed afresh (the
     // unseen replay is no frame).
     static void seekLanded(void* self);
-    // With --dev, once a second, what changed on disk is tried quietly and, if it
+    // With --dev, four times a second, what changed on disk is tried quietly and, if it
     // loads, used from the same second: the music plays on from there, an image
     // shows at once in its texture, a scene's meshes and materials are replaced
     // and the demo replayed to that second (effects find their meshes anew). A
