@@ -4,8 +4,10 @@
 # its effect edited and rebuilt with CMake while it plays.
 # - an effect whose init fails: the old picture stays and the reason is logged;
 # - the background's colour changed in the code: the new colour on screen at the
-#   same second (the swapped red of the red part, not a restart), the run going
-#   on to its quit mark on the music's time.
+#   same second (the swapped red of the red part, not a restart), and once the
+#   demo maker's pause is let go, the run going on from there to its quit mark.
+# The demo is paused while the builds run, so a slow machine's build cannot
+# outlast the song.
 # Prints how long each change took from the save to the picture.
 # Usage: code_reload_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -14,7 +16,7 @@ source="$2"
 support="$source/tests/support"
 work=$(mktemp -d)
 player=""
-trap 'if [ -n "$player" ]; then kill $player 2>/dev/null; wait $player 2>/dev/null; fi; rm -rf "$work"' EXIT
+trap 'if [ -n "$player" ]; then kill -9 $player 2>/dev/null; wait $player 2>/dev/null; fi; rm -rf "$work"' EXIT
 fail() { echo "code reload: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
@@ -41,7 +43,7 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || fail "no window: $(cat "$work/player.err")"
 # The bottom right corner: the overlay the demo maker sees is at the top left.
-corner() { import -window "$window" -crop 1x1+314+234 -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'; }
+corner() { timeout 10 import -window "$window" -crop 1x1+314+234 -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'; }
 # Waits up to 20 s for the corner to show colour; the seconds it took.
 wait_corner() {
   local start=$(date +%s.%N)
@@ -52,6 +54,7 @@ wait_corner() {
   return 1
 }
 wait_corner "#D7263D" >/dev/null || fail "the red part is not on screen ($(corner))"
+xdotool windowactivate --sync "$window" key space
 
 echo "== an effect that cannot start: the old code plays on"
 sed -i 's/return image != nullptr;/return image != nullptr \&\& false;/' "$work/hello/hello.cpp"
@@ -73,11 +76,14 @@ built=$(echo "$(date +%s.%N) - $saved" | bc)
 waited=$(wait_corner "#3D26D7") || fail "the new colour is not on screen ($(corner)): $(cat "$work/player.err")"
 echo "from the save to the new picture: $(echo "$built + $waited" | bc) s (the build $built s)"
 
+# Let go of the pause: from about 2.6 s to the quit mark at 15.25 s. A restart
+# at the reload would take 2.5 s longer.
+xdotool windowactivate --sync "$window" key space
+resumed=$(date +%s.%N)
 for _ in $(seq 300); do kill -0 $player 2>/dev/null || break; sleep 0.1; done
 kill -0 $player 2>/dev/null && fail "the run did not end at its quit mark"
+took=$(echo "$(date +%s.%N) - $resumed" | bc)
 wait $player || fail "the run ended with $?: $(cat "$work/player.err")"
 player=""
-# From 2.5 s to the quit mark at 15.25 s: a restart at the reloads would be longer.
-seconds=$(grep -o '"seconds": [0-9.]*' "$work/stats.json" | awk '{print $2}')
-awk -v s="${seconds:-0}" 'BEGIN {exit !(s > 10 && s < 14.5)}' || fail "the run took $seconds s of frames"
+awk -v s="$took" 'BEGIN {exit !(s > 10.5 && s < 14.5)}' || fail "the run took $took s after the pause"
 echo "code reload: the failing module left the old picture, the new code showed at the same second"
