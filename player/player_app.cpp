@@ -108,7 +108,7 @@ bool OvPlayerApp::reloadScene(const std::string& path) {
     return false;
 }
 
-void OvPlayerApp::seekTo(double seconds) { seek.begin(seconds, paused); }
+void OvPlayerApp::seekTo(double seconds) { seek.begin(*demo, seconds, paused); }
 
 bool OvPlayerApp::receive(IOvMessage* message) {
     if (developer && message->getId() == OV_MSG_SIGNAL && message->getSize() >= 1) {

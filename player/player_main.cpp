@@ -15,12 +15,11 @@
 #include "music/music.h"
 #include "player/capture.h"
 #include "player/data_folder.h"
+#include "player/loading.h"
 #include "player/options.h"
 #include "player/output_check.h"
 #include "player/player_app.h"
 #include "player/player_main.h"
-
-#include "player/loading.h"
 #include "player/screen.h"
 #include "system/application.h"
 #include "system/run_clock.h"

@@ -14,8 +14,7 @@ namespace {
 const double kEndMargin = 0.5;
 }  // namespace
 
-OvSeek::OvSeek(const OvDemoDescription& demo_, OvRunClock& clock_, Landed landed_, void* user_)
-    : demo(&demo_), clock(clock_), landed(landed_), user(user_) {}
+OvSeek::OvSeek(OvRunClock& clock_, Landed landed_, void* user_) : clock(clock_), landed(landed_), user(user_) {}
 
 OvSeek::~OvSeek() {
     if (active) setLoopHook(nullptr, nullptr);
@@ -27,27 +26,27 @@ double OvSeek::landingSecond(double seconds, double length) {
     return std::max(0.0, std::min(seconds, length - kEndMargin));
 }
 
-void OvSeek::startAfresh() {
+void OvSeek::startAfresh(const OvDemoDescription& demo) {
     IOvEffect* effects = getSystem()->getEffect();
-    for (const OvCue& cue : demo->score) {
+    for (const OvCue& cue : demo.score) {
         if (cue.kind != OV_EVENT_CREATE) continue;
         if (OvEffectObject* e = effects->findEffect(cue.effect)) delete e;
     }
-    if (demo->background) {
-        if (OvEffectObject* background = effects->findEffect(demo->background)) delete background;
+    if (demo.background) {
+        if (OvEffectObject* background = effects->findEffect(demo.background)) delete background;
     }
     clock.useFixedSeed();
     clock.seedRandom();
-    if (demo->background) effects->createEffect(demo->background, demo->backgroundTypeName(), 0);
+    if (demo.background) effects->createEffect(demo.background, demo.backgroundTypeName(), 0);
 }
 
-void OvSeek::begin(double seconds, bool paused) {
+void OvSeek::begin(const OvDemoDescription& demo, double seconds, bool paused) {
     IOvSystem* system = getSystem();
     IOvMusic* music = system->getMusic();
     if (!music) return;
     targetSeconds = landingSecond(seconds, music->getLength());
     pausedOnLanding = paused;
-    startAfresh();
+    startAfresh(demo);
     // The replay runs the clock; a pause is taken up again where it lands.
     system->resume();
     music->play();

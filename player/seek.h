@@ -18,10 +18,8 @@ public:
     // Told on the main thread once a seek has landed, with the user pointer.
     using Landed = void (*)(void* user);
 
-    // The demo whose effects a seek makes again and the run's clock (installed)
-    // stay the caller's; landed may be null.
-    OvSeek(const OvDemoDescription& demo, OvRunClock& clock, Landed landed, void* user);
-    OvSeek(OvDemoDescription&&, OvRunClock&, Landed, void*) = delete;  // it must outlive the seek
+    // The run's clock (installed) stays the caller's; landed may be null.
+    OvSeek(OvRunClock& clock, Landed landed, void* user);
     ~OvSeek();
     OvSeek(const OvSeek&) = delete;
     OvSeek& operator=(const OvSeek&) = delete;
@@ -33,18 +31,15 @@ public:
     // end, so there is a moment of the demo to see.
     static double landingSecond(double seconds, double length);
 
-    // Goes to second seconds (its landing second) as a fresh start would have
-    // reached it: every effect of the score gone, the background made again, the
+    // Goes to second seconds (its landing second) of demo as a fresh start would
+    // have reached it: every effect of the score gone, the background made again, the
     // random numbers from the capture tool's seed, the music from its start, the
     // demo replayed unseen up to there. Call with the music open, before the run
     // or during it (--from, the demo maker's keys, a reload); nothing without
     // music. Until it lands the seek owns the loop hook, the clock and the
     // music's pause; then real time goes on from there, the music plays on (or,
     // paused, picture and music stand still there) and landed is told.
-    void begin(double seconds, bool paused);
-    // The demo whose effects a seek makes again from now on (its code was
-    // reloaded); it stays the caller's.
-    void setDemo(const OvDemoDescription& next) { demo = &next; }
+    void begin(const OvDemoDescription& demo, double seconds, bool paused);
     // The demo maker's pause, asked for while the seek is active: taken up where
     // it lands.
     void setPaused(bool on) { pausedOnLanding = on; }
@@ -56,9 +51,8 @@ private:
     void step();
     // No effect of the score, a new background, the random numbers the capture
     // tool starts with.
-    void startAfresh();
+    void startAfresh(const OvDemoDescription& demo);
 
-    const OvDemoDescription* demo;
     OvRunClock& clock;
     Landed landed;
     void* user;
