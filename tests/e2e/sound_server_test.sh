@@ -7,7 +7,7 @@
 # Usage: sound_server_test.sh BUILD_DIR
 set -uo pipefail
 build=$1
-for tool in pulseaudio parec sox wmctrl xdotool; do
+for tool in pulseaudio pacat parec sox wmctrl xdotool; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -21,7 +21,18 @@ start_server() {
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=file:$work/pulse.log \
     --load="module-native-protocol-unix" --load="module-null-sink sink_name=demo" >/dev/null 2>&1 &
   server=$!
-  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+  for _ in $(seq 50); do
+    if pactl info >/dev/null 2>&1; then
+      # An idle null sink renders seconds ahead, and a stream that joins it then
+      # waits up to two seconds for its first request (a sound card's sink asks
+      # at once): a silent stream of low latency keeps it in step, as a playing
+      # desktop does.
+      pacat --latency-msec=10 --raw -d demo /dev/zero &
+      keeper=$!
+      return 0
+    fi
+    sleep 0.1
+  done
   echo "pulseaudio did not start"; cat $work/pulse.log; return 1
 }
 
@@ -83,6 +94,10 @@ echo "the run ended with $status"
 [ $status -eq 0 ] || fail "Escape during a frozen server: status $status: $(cat $work/player.err)"
 
 echo "== the sound server goes away mid-run"
+# A server that was frozen may still be catching up with its clients' timeouts:
+# this run starts with a fresh one.
+kill $keeper $server; wait $keeper $server 2>/dev/null
+start_server || exit 1
 start_player 188
 sleep 3
 kill -9 $server; wait $server 2>/dev/null
