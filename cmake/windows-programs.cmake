@@ -5,6 +5,11 @@
 # the Windows build does not have.
 ov_add_windows_resources(saltglass)
 ov_add_windows_resources(saltglass-capture)
+# The demo is a desktop program: a double click starts it without a console
+# window behind it; started from a console, it takes that one
+# (attachParentConsole). The capture is a command-line tool and stays a
+# console program: a console waits for it and gets its status.
+set_target_properties(saltglass PROPERTIES WIN32_EXECUTABLE ON)
 
 set(OV_DATA_DIR "" CACHE PATH "The demo's data as a Linux build generates it (<linux build>/data)")
 if(OV_DATA_DIR)

@@ -25,3 +25,17 @@ inline std::string narrow(const wchar_t* text) {
     out.resize(static_cast<size_t>(length) - 1);
     return out;
 }
+
+// The UTF-8 spelling of text, into out; false when text holds half a surrogate
+// pair alone, which UTF-8 cannot spell (narrow puts U+FFFD in its place).
+inline bool narrowExactly(const wchar_t* text, std::string& out) {
+    out.clear();
+    if (!text || !*text) return true;
+    int length = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) return false;
+    out.assign(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, -1, &out[0], length, nullptr, nullptr);
+    out.resize(static_cast<size_t>(length) - 1);
+    return true;
+}
+
