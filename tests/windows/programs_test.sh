@@ -42,9 +42,11 @@ start_private_wine "$HOME"
 
 # The helpers, Windows programs of their own: find-window looks for a window by
 # its Win32 class (which X does not show) and reads a message box's text;
+# pe-resources reads a program's version and manifest as Windows does;
 # console-host is a console as cmd gives one.
 here=$(dirname "$0")
-for helper in "find-window find_window.c" "console-host console_host.c -municode"; do
+for helper in "find-window find_window.c" "pe-resources pe_resources.c -municode -lversion" \
+              "console-host console_host.c -municode"; do
   set -- $helper
   x86_64-w64-mingw32-gcc-posix -O2 -o "$work/$1.exe" "$here/$2" "${@:3}" || { echo "FAIL: $2 does not build"; exit 1; }
 done
@@ -132,6 +134,33 @@ for entry in "${cases[@]}"; do
   [ "$line" = "$expected" ] && grep -qx "status $status" <<<"$screen" \
     || fail "saltglass.exe $arguments on a console: '$line' ($(tail -n1 <<<"$screen")), expected '$expected' (status $status)"
 done
+
+# --- The programs' files ----------------------------------------------------------
+# The demo is a desktop program, the capture a console program; each carries
+# the one version, its names and the manifest, as Windows reads them.
+version=$(cd "$work" && wine "$app/saltglass.exe" --version 2>/dev/null | tr -d '\r' | awk '{ print $2 }')
+numbers=$(awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 }' <<<"$version")
+for entry in "saltglass.exe|Windows GUI" "saltglass-capture.exe|Windows CUI"; do
+  IFS='|' read -r exe subsystem <<<"$entry"
+  got=$(x86_64-w64-mingw32-objdump -p "$app/$exe" | awk '$1 == "Subsystem" { print $3, $4 }')
+  [ "$got" = "($subsystem)" ] || fail "$exe: subsystem $got, expected ($subsystem)"
+  wine "$work/pe-resources.exe" "$(winepath -w "$app/$exe")" 2>/dev/null | tr -d '\r' >"$work/resources.txt"
+  for expected in "ProductName: Saltglass" "ProductVersion: $version" "FileVersion: $version" "version $numbers" \
+                  "InternalName: ${exe%.exe}" "OriginalFilename: $exe" \
+                  'FileDescription: Saltglass*' 'LegalCopyright: Copyright [0-9]* the Saltglass developers' \
+                  '*name="Microsoft.Windows.Common-Controls" version="6.0.0.0"*' \
+                  '*<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, System</dpiAwareness>*' \
+                  '*<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>*' \
+                  '*<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>*'; do
+    found=""
+    while IFS= read -r line; do
+      # shellcheck disable=SC2053
+      [[ $line == $expected ]] && { found=1; break; }
+    done <"$work/resources.txt"
+    [ -n "$found" ] || fail "$exe: its resources lack '$expected'"
+  done
+done
+echo "files: saltglass.exe a desktop program, saltglass-capture.exe a console program, both $version with a manifest"
 
 # Without data/ here or beside it, the program says where it looked.
 mkdir -p "$work/bare"
