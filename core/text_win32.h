@@ -1,5 +1,5 @@
-// UTF-8 <-> UTF-16 for the Win32 toolkit layer: the system's texts are UTF-8,
-// the wide Win32 calls take UTF-16.
+// UTF-8 <-> UTF-16 for the Windows files of every folder: the system's texts
+// are UTF-8, the wide Win32 calls take UTF-16; and the environment read wide.
 #pragma once
 
 #include <windows.h>
@@ -39,3 +39,19 @@ inline bool narrowExactly(const wchar_t* text, std::string& out) {
     return true;
 }
 
+// An environment variable, "" when it is not set. Read wide: the C run time's
+// getenv gives the ANSI code page, which may not hold the value's letters.
+inline std::wstring environmentVariable(const wchar_t* name) {
+    std::wstring value;
+    for (DWORD size = 0;;) {
+        DWORD length = GetEnvironmentVariableW(name, size ? &value[0] : nullptr, size);
+        // Copied (its length without the terminator), or not set (0).
+        if (length < size || length == 0) {
+            value.resize(length);
+            return value;
+        }
+        // The room it needs, terminator included (asked again should it grow).
+        value.resize(length);
+        size = length;
+    }
+}

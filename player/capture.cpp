@@ -321,7 +321,7 @@ int ovCaptureMain(const OvDemoDescription& demo, const char* name, int argc, cha
             if (app) releaseApplication(app);
             if (isTerminal(stderr)) std::fputc('\n', stderr);
             if (result == 0 && getError()->getCount() > 0) result = -1;
-            if (result != 0 && !c.stopped() && getError()->getCount() > 0) {
+            if (result != 0 && !c.stopped() && getError()->getCount() > 0 && getError()->getLogPath()) {
                 std::fprintf(stderr, "%s: the run failed; see the log %s\n", name, getError()->getLogPath());
             }
             shutDown();

@@ -357,12 +357,16 @@ awk -v f="$frames" -v w="$windows_seconds" -v l="$linux_seconds" \
 
 # --video: ffmpeg.exe from the PATH (a stand-in that records what it was given)
 # gets the raw frames on its input, then muxes them with the sound into the
-# file named, each argument whole, however it is spelled.
-mkdir -p "$work/bin"
-x86_64-w64-mingw32-gcc-posix -O2 -o "$work/bin/ffmpeg.exe" "$(dirname "$0")/ffmpeg_standin.c" \
+# file named, each argument whole, however it is spelled. Its PATH folder is
+# named in letters no ANSI code page holds all of, as a user's folder may be;
+# the encoder inherits its three standard handles and none of the capture's
+# own (here its standard output and error, files).
+bin="$work/bin José 日本"
+mkdir -p "$bin"
+x86_64-w64-mingw32-gcc-posix -O2 -o "$bin/ffmpeg.exe" "$here/ffmpeg_standin.c" \
   || { echo "FAIL: ffmpeg_standin.c does not build"; exit 1; }
 video="clip with spaces é.mp4"
-(cd "$work" && WINEPATH=$(winepath -w "$work/bin") FFMPEG_STANDIN_LOG=$(winepath -w "$work/ffmpeg.log") \
+(cd "$work" && WINEPATH=$(winepath -w "$bin") FFMPEG_STANDIN_LOG=$(winepath -w "$work/ffmpeg.log") \
   wine "$app/saltglass-capture.exe" --size 160x120 --fps 10 --to 1 --video "$video" >"$work/out" 2>"$work/err")
 status=$?
 [ $status -eq 0 ] || fail "capture --video: status $status: $(text "$work/err")"
@@ -374,8 +378,11 @@ mux=$(awk 'BEGIN { RS = "" } NR == 2' "$work/ffmpeg.log" 2>/dev/null)
 [ "$runs" = 2 ] || fail "capture --video: ffmpeg ran ${runs:-0} times, expected 2"
 grep -qx 'stdin 576000' <<<"$encoder" || fail "capture --video: the encoder read $(grep stdin <<<"$encoder")"
 grep -qx -- '-s' <<<"$encoder" && grep -qx '160x120' <<<"$encoder" || fail "capture --video: the encoder's arguments: $encoder"
-last=$(grep -v '^stdin ' <<<"$mux" | tail -n1)
+last=$(sed -n '/^handles /q; p' <<<"$mux" | tail -n1)
 [[ $last == ?:/*"/$video" ]] || fail "capture --video: the mux wrote '$last', expected the absolute path of '$video'"
+for run in "$encoder" "$mux"; do
+  grep -qx 'handles 0' <<<"$run" || fail "capture --video: ffmpeg.exe holds handles of the capture's: $(sed -n '/^handles /,/^stdin /p' <<<"$run" | tr '\n' ';')"
+done
 echo "capture --video: ffmpeg.exe from the PATH ran $runs times, the encoder read $(grep -o '[0-9]*$' <<<"$(grep '^stdin' <<<"$encoder")") bytes, the mux wrote $last"
 leftovers=$(find "$WINEPREFIX/drive_c/users" -name 'saltglass-capture-*' 2>/dev/null)
 [ -z "$leftovers" ] || fail "capture --video: temporary files left: $leftovers"
@@ -410,6 +417,28 @@ else
   head -n1 "$log" | grep -q '^Module: ' || fail "damaged data: the log holds '$(head -c 200 "$log")'"
   echo "damaged data: status $status, the log $logged says: $(tr -d '\r' <"$log" | tr '\n' ' ' | cut -c1-120)"
 fi
+
+# A %TEMP% deeper than MAX_PATH takes the log as any other folder; one that is
+# not there is named, with the reason, in the line that says no log was made.
+# (Wine takes TMP and TEMP from its registry, not from Linux's environment: a
+# console's "set" gives them.)
+deep=$work/temp/$(printf 'd%.0s' $(seq 100))/$(printf 'e%.0s' $(seq 100))/$(printf 'f%.0s' $(seq 100))
+mkdir -p "$deep"
+for folder in "$deep" "$work/temp/missing"; do
+  windows_folder="Z:${folder//\//\\}"  # winepath cuts at MAX_PATH
+  screen=$(cd "$work/damaged" && on_console --set "TMP=$windows_folder" --set "TEMP=$windows_folder" \
+             ./saltglass-capture.exe --size 160x120 --to 0.5 --frames g)
+  portable="Z:$folder"
+  if [ -d "$folder" ]; then
+    logged=$(sed -n 's/^| saltglass-capture: the run failed; see the log //p' <<<"$screen")
+    [ "${logged%/*}" = "$portable" ] && [ -f "$folder/${logged##*/}" ] \
+      || fail "a %TEMP% of ${#windows_folder} characters: no log there: $(grep '^| .' <<<"$screen" | tr '\n' ' ')"
+    echo "a %TEMP% of ${#windows_folder} characters: the log is ${logged##*/} there"
+  else
+    expected="saltglass-capture: cannot create an error log in $portable (No such file or directory); errors are shown but not logged"
+    grep -qxF "| $expected" <<<"$screen" || fail "a missing %TEMP%: $(grep '^| .' <<<"$screen" | tr '\n' ' ')"
+  fi
+done
 
 # An argument that holds half of a UTF-16 surrogate pair, which Windows can hand
 # over and no UTF-8 spells, is refused rather than read as another name.
