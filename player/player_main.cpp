@@ -102,8 +102,10 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     if (!options.stats.empty() && stats.frameCount() > 0 && !writeStats(program, options.stats, stats)) result = -1;
     // A run that showed the user an error did not go well, however it ended.
     if (result == 0 && getError()->getReportCount() > 0) result = -1;
-    // Storage failures are only logged: say where the log is when the run failed.
-    if (result != 0 && getError() && getError()->getCount() > 0 && getError()->getLogPath()) {
+    // Storage failures are only logged: say where the log is when the run failed
+    // (without a console, unless a box has said something already).
+    bool boxesSaidIt = !hasStandardError() && getError() && getError()->getReportCount() > 0;
+    if (result != 0 && !boxesSaidIt && getError() && getError()->getCount() > 0 && getError()->getLogPath()) {
         reportProblem(program, std::string("the run failed; see the log ") + getError()->getLogPath());
     }
     shutDown();
