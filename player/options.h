@@ -33,6 +33,7 @@ bool parseSize(const char* text, unsigned limit, unsigned& width, unsigned& heig
 // A finite decimal number of seconds, 0 or more; false otherwise.
 bool parseSeconds(const char* text, double& seconds);
 
-// A bad request: "<program>: <line>" and then the usage, on standard error.
+// A bad request: "<program>: <line>" and then the usage, on standard error
+// (or, without one, in the error box: reportProblem).
 // Returns the exit status for it, 2.
 int usageError(const char* program, const std::string& line, const std::string& usage);

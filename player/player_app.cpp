@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/error.h"
 #include "core/interrupt.h"
 #include "display/display.h"
 #include "engine/engine.h"
@@ -190,7 +191,9 @@ int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRu
     IOvSystem* system = getSystem();
     double length = system->getMusic()->getLength();
     if (OvSeek::isPastEnd(from, length)) {
-        std::fprintf(stderr, "%s: --from %g: past the end of the demo (%g s)\n", demo.program, from, length);
+        char line[128];
+        std::snprintf(line, sizeof line, "--from %g: past the end of the demo (%g s)", from, length);
+        reportProblem(demo.program, line);
         delete app;
         return 2;
     }
