@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "core/interrupt.h"
 #include "display/display.h"
 #include "engine/engine.h"
 #include "system/system.h"
@@ -13,6 +14,9 @@ namespace {
 bool loadImages(const OvImageSet& set) {
     IOvDisplay* display = getSystem()->getDisplay();
     for (unsigned i = 0; i < set.count; ++i) {
+        // Ctrl-C while the images load (large ones take a while) ends it here:
+        // the run will not start anyway.
+        if (isInterrupted()) return false;
         if (!display->loadTexture(set.path(i).c_str(), GL_RGBA, set.flags)) return false;
         if (set.nearest) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
