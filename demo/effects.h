@@ -219,6 +219,8 @@ public:
     enum { kBlobs = 200, kBlobImages = 13, kGreetings = 10 };
     const Blob& getBlob(int i) const { return blobs[i]; }
     unsigned getGreeting() const { return greeting; }
+    // A blob's half size at an age: it pulses between 0 and 0.55 (kBlobQuad).
+    static float blobHalfSize(float age, float phase);
 
 private:
     Blob blobs[kBlobs];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/interrupt.h"
 #include "core/message_box.h"
 #include "display/display.h"
 #include "engine/engine.h"
@@ -15,6 +16,9 @@ namespace {
 bool loadImages(const OvImageSet& set) {
     IOvDisplay* display = getSystem()->getDisplay();
     for (unsigned i = 0; i < set.count; ++i) {
+        // Ctrl-C while the images load (large ones take a while) ends it here:
+        // the run will not start anyway.
+        if (isInterrupted()) return false;
         if (!display->loadTexture(set.path(i).c_str(), GL_RGBA, set.flags)) return false;
         if (set.nearest) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -70,12 +70,16 @@ ended_on_quit_mark $status 14.6 185
 # The seek's long replay and the busy core hold the device's requests back; the device is not lost for it.
 grep -q "playing silently" $work/player.err && fail "the sound server was left: $(cat $work/player.err)"
 
+# The backgrounds the runs below start on; a run is under way once its own shows.
+pink="(239,107,222)" pale_yellow="(220,219,146)"
+
 # A frozen server (SIGSTOP) holds the device's thread: the device that stops
 # asking for sound is taken as lost within a few seconds, the silent output
 # plays on, on the same time line, and the process ends however it is ended.
 echo "== the sound server freezes mid-run: the quit mark still ends it"
 start_player 185
-sleep 3
+wait_for_picture "$pink" || fail "the run at 185 s never showed: $(cat $work/player.err)"
+sleep 2
 kill -STOP $server
 wait_exit $player 40; status=$?
 kill -CONT $server
@@ -84,7 +88,8 @@ left_the_lost_device
 
 echo "== the sound server freezes, then Escape at once: the process ends"
 start_player 60
-sleep 3
+wait_for_picture "$pale_yellow" || fail "the run at 60 s never showed: $(cat $work/player.err)"
+sleep 2
 kill -STOP $server
 sleep 0.3
 xdotool windowactivate --sync "$("$support/window_id.sh" "Saltglass - Olvaren")" key Escape
@@ -99,7 +104,8 @@ echo "== the sound server goes away mid-run"
 kill $keeper $server; wait $keeper $server 2>/dev/null
 start_server || exit 1
 start_player 188
-sleep 3
+wait_for_picture "$pink" || fail "the run at 188 s never showed: $(cat $work/player.err)"
+sleep 2
 kill -9 $server; wait $server 2>/dev/null
 wait_exit $player 60; status=$?
 ended_on_quit_mark $status 11.6 188
