@@ -3,8 +3,9 @@
 # XDG_RUNTIME_DIR), two ways:
 # - half configured, pipewire and pipewire-pulse with no session manager: the
 #   stream is taken but never linked to a sink, so it never runs. The first frame
-#   is drawn within 3 s of Yes, the run goes on silently with the one line that
-#   says so, keeps to the music's time line and ends on the quit mark.
+#   is drawn all the same (within 10 s of Yes), the run goes on silently with
+#   the one line that says so, keeps to the music's time line and ends on the
+#   quit mark.
 # - a full session (a D-Bus session bus, pipewire, wireplumber, pipewire-pulse, a
 #   null sink as the default): the music is recorded from the sink's monitor, and
 #   nothing is printed.
@@ -56,10 +57,12 @@ half_configured() {
   [ -n "$expected" ] || { fail "the capture drew no frame at 10 s"; return; }
   start_player 10
   # A player that waits for the stream to start never shows its picture: it is
-  # looked for until a deadline well past any slowness, and then the time it
-  # took is held to 3 s, except in the sanitizers' build, whose instrumented
-  # code and one-thread rasterizer draw the first frame several times slower.
-  local deadline=$((SECONDS + 30)) demo="" seen=""
+  # looked for until a deadline well past any slowness. The time it took is
+  # printed (about a second and a half on a quiet machine: the bound on the
+  # device's start, while the images load) and held to 10 s, far from both,
+  # except in the sanitizers' build, whose instrumented code and one-thread
+  # rasterizer draw the first frame several times slower.
+  local deadline=$((SECONDS + 60)) demo="" seen=""
   while [ -z "$demo" ] && [ $SECONDS -lt $deadline ]; do
     demo=$("$(dirname "$0")/../support/window_id.sh" "Saltglass - Olvaren")
     [ -n "$demo" ] || sleep 0.1
@@ -71,10 +74,10 @@ half_configured() {
   if [ -n "$seen" ]; then
     after=$(awk -v a="$answered" -v s="$seen" 'BEGIN {printf "%.2f", s - a}')
     echo "the first frame showed $after s after Yes"
-    [ -n "${OV_TEST_INSTRUMENTED:-}" ] || awk -v t="$after" 'BEGIN {exit !(t <= 3)}' ||
+    [ -n "${OV_TEST_INSTRUMENTED:-}" ] || awk -v t="$after" 'BEGIN {exit !(t <= 10)}' ||
       fail "the first frame took $after s"
   else
-    fail "the scene at 10 s never showed within 30 s: $(cat $work/player.err)"
+    fail "the scene at 10 s never showed within 60 s: $(cat $work/player.err)"
   fi
   sleep 1
   kill -INT $player
