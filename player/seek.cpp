@@ -41,19 +41,23 @@ void OvSeek::startAfresh() {
     if (demo.background) effects->createEffect(demo.background, demo.backgroundTypeName(), 0);
 }
 
-void OvSeek::begin(double seconds, bool paused) {
+void OvSeek::begin(double seconds, bool paused) { start(seconds, -1, paused); }
+
+void OvSeek::beginLoop(double seconds, double seam, bool paused) { start(seconds, seam, paused); }
+
+void OvSeek::start(double seconds, double seam, bool paused) {
     IOvSystem* system = getSystem();
     IOvMusic* music = system->getMusic();
     if (!music) return;
     targetSeconds = landingSecond(seconds, music->getLength());
     pausedOnLanding = paused;
     startAfresh();
-    // The replay runs the clock; a pause is taken up again where it lands.
+    // The cue first: what is heard goes silent (or plays on to the seam) before
+    // a pause is lifted for the replay, which runs the clock.
+    music->cue(seam);
     system->resume();
-    music->play();
     active = true;
     clock.startFixedStep(OvRunClock::kFixedRate);
-    music->pause();
     // The run's time starts again at 0 on the fixed steps, as a capture's does.
     system->setTime(0);
     setLoopHook(hook, this);
@@ -63,15 +67,18 @@ void OvSeek::hook(void* self) { static_cast<OvSeek*>(self)->step(); }
 
 void OvSeek::step() {
     if (!active) return;
-    // The music is decoded ahead in lock-step, its marks delivered, its samples dropped.
+    // The music is decoded ahead in lock-step, its marks delivered, its samples
+    // dropped but for the last frame's, which are heard first after the landing.
     clock.step();
     // The frame at the target is drawn, at the target's time, then real time runs.
     if (clock.lastSeconds() < targetSeconds - 1e-9) return;
     active = false;
     setLoopHook(nullptr, nullptr);
-    clock.continueInRealTime();
-    // The replay decoded the music with it paused: it stays so in a paused run.
+    // The picture waits for its sound: until the cue's first frame goes out
+    // (at the seam, for a loop), and then its way through the output.
     IOvSystem* system = getSystem();
+    clock.continueInRealTime(system->getMusic()->takeCue());
+    // A pause takes the cue at once, so the sound starts where the picture stands.
     if (pausedOnLanding) system->pause();
     else system->getMusic()->resume();
     if (landed) landed(user);

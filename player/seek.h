@@ -38,10 +38,17 @@ public:
     // random numbers from the capture tool's seed, the music from its start, the
     // demo replayed unseen up to there. Call with the music open, before the run
     // or during it (--from, the demo maker's keys, a reload); nothing without
-    // music. Until it lands the seek owns the loop hook, the clock and the
-    // music's pause; then real time goes on from there, the music plays on (or,
-    // paused, picture and music stand still there) and landed is told.
+    // music. The replay decodes the music on a second decoder (IOvMusic::cue);
+    // what was heard falls silent. Until it lands the seek owns the loop hook
+    // and the clock; then real time goes on from there, the music plays on from
+    // there (or, paused, picture and music stand still there) and landed is told.
     void begin(double seconds, bool paused);
+    // The same way back to second seconds, for a loop whose end is second
+    // seam of the music: what is heard plays on up to the seam meanwhile, and
+    // the music goes on from the landing second right after it, without a gap.
+    // Until the seam is heard the time stands still at the landing second.
+    // Begun early enough, the replay lands before the seam reaches the output.
+    void beginLoop(double seconds, double seam, bool paused);
     // The demo maker's pause, asked for while the seek is active: taken up where
     // it lands.
     void setPaused(bool on) { pausedOnLanding = on; }
@@ -49,6 +56,8 @@ public:
     double target() const { return targetSeconds; }
 
 private:
+    // seam < 0: a jump.
+    void start(double seconds, double seam, bool paused);
     static void hook(void* self);
     void step();
     // No effect of the score, a new background, the random numbers the capture
