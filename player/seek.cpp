@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/loop.h"
+#include "core/timer.h"
 #include "music/music.h"
 #include "system/effect.h"
 #include "system/run_clock.h"
@@ -49,6 +50,7 @@ void OvSeek::start(double seconds, double seam, bool paused) {
     IOvSystem* system = getSystem();
     IOvMusic* music = system->getMusic();
     if (!music) return;
+    replayStart = readCounter();
     targetSeconds = landingSecond(seconds, music->getLength());
     pausedOnLanding = paused;
     startAfresh();
@@ -74,6 +76,7 @@ void OvSeek::step() {
     if (clock.lastSeconds() < targetSeconds - 1e-9) return;
     active = false;
     setLoopHook(nullptr, nullptr);
+    replayTook = readCounter() - replayStart;
     // The picture waits for its sound: until the cue's first frame goes out
     // (at the seam, for a loop), and then its way through the output.
     IOvSystem* system = getSystem();

@@ -54,6 +54,8 @@ public:
     void setPaused(bool on) { pausedOnLanding = on; }
     bool isActive() const { return active; }
     double target() const { return targetSeconds; }
+    // How long the last replay took, in real time (seconds).
+    double replaySeconds() const { return replayTook; }
 
 private:
     // seam < 0: a jump.
@@ -69,6 +71,8 @@ private:
     Landed landed;
     void* user;
     double targetSeconds = 0;
+    double replayStart = 0;  // on the counter
+    double replayTook = 0;
     bool pausedOnLanding = false;
     bool active = false;
 };
