@@ -1,7 +1,8 @@
 // Prints how long the seek's unseen replay takes to reach a second of the demo
-// (the demo maker's jumps, a reload and the loop's way back all replay so), and
-// how long the music alone takes to be decoded that far. Headless, with the
-// music decoded on this thread as the replay does it.
+// (the demo maker's jumps and a reload replay so), how long the music alone
+// takes to be decoded that far, and how long a loop's way back there takes,
+// its music decoded ahead while the loop plays. Headless, with the music
+// decoded on this thread as the replay does it.
 //   bench_seek [SECONDS ...]   (from the build folder, which holds data/; default 60 150)
 #include <algorithm>
 #include <chrono>
@@ -42,6 +43,31 @@ public:
     double landedAt = -1;  // the demo's second on the first pass after the landing
 };
 
+// Times the replays of a loop's way back: every stretch the app replays after
+// the first landing; ends the run after three.
+class WayBackWatcher : public OvServerObject {
+public:
+    explicit WayBackWatcher(OvPlayerApp& app) : OvServerObject(0), app(app) {}
+    bool receive(IOvMessage* message) override {
+        if (message->getId() != OV_MSG_UPDATE) return true;
+        bool seeking = app.isSeeking();
+        if (seeking && !wasSeeking && landedOnce) began = Clock::now();
+        if (!seeking && wasSeeking) {
+            if (landedOnce) took.push_back(std::chrono::duration<double>(Clock::now() - began).count());
+            landedOnce = true;
+        }
+        wasSeeking = seeking;
+        if (took.size() == 3) getSystem()->requestQuit();
+        return true;
+    }
+    std::vector<double> took;
+
+private:
+    OvPlayerApp& app;
+    bool wasSeeking = true, landedOnce = false;
+    Clock::time_point began;
+};
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -61,6 +87,7 @@ int main(int argc, char** argv) {
     OvDisplaySettings settings = windowedSettings(1280, 720);
     OvPlayerApp* app = openPlayer(saltglassDemo(), clock, &settings);
     if (!app) return 1;
+    app->setDeveloper(true);  // the loop is the demo maker's
     IOvMusic* music = getSystem()->getMusic();
     music->play();
     std::vector<float> samples(2 * OV_SAMPLE_RATE / OvRunClock::kFixedRate);
@@ -85,8 +112,16 @@ int main(int argc, char** argv) {
             }
             decode.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
         }
-        std::printf("  to %6.1f s: %6.0f ms  (the music alone: %4.0f ms)\n", target, median(replay) * 1000,
-                    median(decode) * 1000);
+        // A loop of two seconds from there, played into: the music of its way
+        // back is decoded ahead while it plays.
+        app->setLoop(target, target + 2);
+        app->seekTo(target + 0.1);
+        WayBackWatcher wayBack(*app);
+        getSystem()->run();
+        app->setLoop(-1, -1);
+        std::printf("  to %6.1f s: %6.0f ms  (the music alone: %4.0f ms); a loop's way back there, its music\n"
+                    "            decoded ahead: %4.0f ms\n",
+                    target, median(replay) * 1000, median(decode) * 1000, median(wayBack.took) * 1000);
     }
     delete app;
     shutDown();

@@ -37,6 +37,7 @@ OvMusic::~OvMusic() {
 
 void OvMusic::release() {
     stop();
+    ahead.stop();
     playing = false;
     paused = false;
     // The output goes first so that no audio thread touches what follows.
@@ -101,6 +102,7 @@ bool OvMusic::replace(const unsigned char* bytes, size_t size) {
     std::unique_ptr<IOvSource> loaded = openSource(copy, module);
     if (!loaded) return false;
     stop();
+    ahead.stop();
     lockDecoder();
     // The old decoders go before the bytes they may read from.
     seam.reset(std::move(loaded));
@@ -211,12 +213,24 @@ void OvMusic::render(float* stereo, unsigned frames) {
     std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
 }
 
-void OvMusic::cue(double seamSeconds) {
+void OvMusic::cue(double seamSeconds, unsigned long long frames) {
     if (!mutex || !seam.hasSong()) return;
     if (player) player->settle();
+    // Decoded ahead for this very replay: taken as it is (waited for if still under way).
+    OvDecodedAhead decoded;
+    if (frames > 0 && ahead.holdsSong() && ahead.frames() == frames) {
+        decoded = ahead.finish();
+        if (decoded.frames != frames && !decoded.ended) {
+            lockDecoder();
+            seam.giveSpare(std::move(decoded.song));
+            unlockDecoder();
+        }
+    } else if (ahead.holdsSong() && seam.needsSpare()) {
+        stopAhead();
+    }
     // Made once, outside the lock: the output plays on meanwhile.
     std::unique_ptr<IOvSource> spare;
-    if (seam.needsSpare()) {
+    if (!decoded.song && seam.needsSpare()) {
         bool module = false;
         spare = openSource(data, module);
         if (!spare) return;
@@ -230,8 +244,34 @@ void OvMusic::cue(double seamSeconds) {
     if (spare) seam.giveSpare(std::move(spare));
     // Stopped or paused, nothing is heard to play on with.
     bool playsOn = player && seamSeconds >= 0 && playing && !paused;
-    seam.cue(playsOn ? std::llround(seamSeconds * OV_SAMPLE_RATE) : -1, player != nullptr);
+    long long seamFrame = playsOn ? std::llround(seamSeconds * OV_SAMPLE_RATE) : -1;
+    if (decoded.song) seam.cue(seamFrame, player != nullptr, std::move(decoded));
+    else seam.cue(seamFrame, player != nullptr);
     unlockDecoder();
+}
+
+void OvMusic::prepareCue(unsigned long long frames, unsigned block) {
+    if (frames == aheadFrames && block == aheadBlock) return;
+    stopAhead();
+    aheadFrames = frames;
+    aheadBlock = block;
+    decodeAhead();
+}
+
+void OvMusic::stopAhead() {
+    std::unique_ptr<IOvSource> song = ahead.stop();
+    if (!song) return;
+    lockDecoder();
+    if (seam.needsSpare()) seam.giveSpare(std::move(song));
+    unlockDecoder();
+}
+
+void OvMusic::decodeAhead() {
+    if (aheadFrames == 0 || ahead.holdsSong() || !seam.hasSong()) return;
+    lockDecoder();
+    std::unique_ptr<IOvSource> song = seam.takeSpare();
+    unlockDecoder();
+    if (song) ahead.start(std::move(song), aheadFrames, aheadBlock);
 }
 
 double OvMusic::takeCue() {
@@ -279,6 +319,8 @@ void OvMusic::record(unsigned char parameter, double heardAt) {
 
 bool OvMusic::receive(IOvMessage* message) {
     if (message->getId() == OV_MSG_UPDATE && player) player->recoverIfLost();
+    // The decoder a cue freed (the heard song it took over from) is decoded ahead.
+    if (message->getId() == OV_MSG_UPDATE) decodeAhead();
     if (message->getId() == OV_MSG_UPDATE && mutex) {
         // The marks whose sound is heard by now, oldest first; the rest wait.
         OvList<OvMusicSignal> taken;

@@ -55,11 +55,22 @@ public:
     // A seek's replay (player/seek.h) on a second decoder of the song, the cue:
     // from here render() decodes the cue from the song's beginning on the
     // calling thread, whatever the output and the pause, its marks as render's,
-    // and getTime and getPosition follow it. Meanwhile what is heard falls
+    // and getTime and getPosition follow it (a cue decoded ahead stands where
+    // it ends from the first). Meanwhile what is heard falls
     // silent (seam < 0: a jump) or plays on, its marks no longer recorded, up
     // to second seam of the song, and is silent after that. Marks not yet
-    // delivered are dropped. play() drops the cue.
-    virtual void cue(double seam) = 0;
+    // delivered are dropped. play() drops the cue. A cue prepared for frames
+    // (see prepareCue) is taken as it is; else the cue starts decoding from the
+    // beginning.
+    virtual void cue(double seam, unsigned long long frames = 0) = 0;
+    // The loop's next way back, readied while the music plays: a cue decoded
+    // from the song's beginning up to frame frames on a thread of its own, a
+    // render() of block frames at a time as the replay will ask for it, so its
+    // marks fall in the same blocks. A cue() for those frames then takes it and
+    // render() only hands out its marks, and its last block, up to there. It
+    // is made again after each such cue, once the decoder it needs is free;
+    // 0 frames stops it.
+    virtual void prepareCue(unsigned long long frames, unsigned block) = 0;
     // The cue plays on from where render() brought it: at once, or when what
     // is heard reaches the seam (to the frame; at once when it is past it, or
     // paused). With a real-time output the frames render() gave last are

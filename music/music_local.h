@@ -41,7 +41,8 @@ public:
     void render(float* stereo, unsigned frames) override;
     bool replace(const unsigned char* data, size_t size) override;
     double getOutputLatency() override;
-    void cue(double seam) override;
+    void cue(double seam, unsigned long long frames) override;
+    void prepareCue(unsigned long long frames, unsigned block) override;
     double takeCue() override;
     IOvSongMap* getSongMap() override;
 
@@ -72,6 +73,14 @@ private:
     OvSeam seam;                      // the heard song and a seek's cue; under the decoder's lock
     bool isModule = false;
     std::unique_ptr<IOvSongMap> map;  // made when first asked for; main thread
+    // The cue decoded ahead and what it is to be; main thread.
+    OvAhead ahead;
+    unsigned long long aheadFrames = 0;
+    unsigned aheadBlock = 0;
+    // Starts decoding the cue ahead when one is wanted and a decoder is free.
+    void decodeAhead();
+    // The decoder being decoded ahead back as the spare (for a cue of other frames).
+    void stopAhead();
     std::unique_ptr<OvAudioPlayer> player;  // null for manual output
     OvList<OvMusicSignal> signals;          // oldest first; guarded by mutex
     OvHolder<IOvMutex> mutex;

@@ -22,6 +22,7 @@ void dropMark(void*, unsigned char, unsigned) {}
 
 void OvSeam::reset(std::unique_ptr<IOvSource> song) {
     // The old decoders go before anything they may read from.
+    ahead = OvDecodedAhead();
     cued.reset();
     spare.reset();
     heard = std::move(song);
@@ -44,10 +45,25 @@ void OvSeam::restart() {
     heardEnded = false;
 }
 
+void OvSeam::cue(long long seam, bool lead, OvDecodedAhead decoded) {
+    if (!heard || !decoded.song) return;
+    // The cue before is the spare now, unless one is kept already.
+    if (cued && !spare) spare = std::move(cued);
+    cued = std::move(decoded.song);
+    ahead = std::move(decoded);
+    aheadMark = 0;
+    startCue(seam, lead);
+}
+
 void OvSeam::cue(long long seam, bool lead) {
     if (!heard || (!spare && !cued)) return;
     if (!cued) cued = std::move(spare);
     cued->restart();
+    ahead = OvDecodedAhead();
+    startCue(seam, lead);
+}
+
+void OvSeam::startCue(long long seam, bool lead) {
     cuedFrames = 0;
     cueEnded = false;
     state = CUEING;
@@ -62,9 +78,31 @@ void OvSeam::cue(long long seam, bool lead) {
 
 unsigned OvSeam::renderCue(float* stereo, unsigned frames, IOvSource::MarkSink sink, void* user) {
     if (state != CUEING) return 0;
-    unsigned done = cueEnded ? 0 : cued->render(stereo, frames, sink, user);
-    cueEnded = cueEnded || done < frames;
-    cuedFrames += done;
+    unsigned done = 0;
+    if (cuedFrames < ahead.frames) {
+        // Decoded ahead: its marks of these frames, silence, and where they
+        // reach into its last block, that block's samples.
+        done = static_cast<unsigned>(std::min<unsigned long long>(frames, ahead.frames - cuedFrames));
+        for (; aheadMark < ahead.marks.size() && ahead.marks[aheadMark].frame < cuedFrames + done; ++aheadMark) {
+            const OvDecodedAhead::Mark& m = ahead.marks[aheadMark];
+            sink(user, m.parameter, static_cast<unsigned>(m.frame >= cuedFrames ? m.frame - cuedFrames : 0));
+        }
+        std::fill(stereo, stereo + done * 2, 0.0f);
+        const unsigned long long lastStart = ahead.frames - ahead.lastBlock.size() / 2;
+        for (unsigned long long f = std::max(cuedFrames, lastStart); f < cuedFrames + done; ++f) {
+            stereo[(f - cuedFrames) * 2] = ahead.lastBlock[(f - lastStart) * 2];
+            stereo[(f - cuedFrames) * 2 + 1] = ahead.lastBlock[(f - lastStart) * 2 + 1];
+        }
+        cuedFrames += done;
+        cueEnded = cuedFrames == ahead.frames && ahead.ended;
+    }
+    if (done < frames && !cueEnded) {
+        Shifted shifted{sink, user, done};
+        unsigned more = cued->render(stereo + done * 2, frames - done, Shifted::pass, &shifted);
+        cueEnded = more < frames - done;
+        cuedFrames += more;
+        done += more;
+    }
     if (keepLeadIn) leadIn.assign(stereo, stereo + done * 2);
     return done;
 }

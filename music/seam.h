@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "music/ahead.h"
 #include "music/source.h"
 
 class OvSeam {
@@ -38,6 +39,12 @@ public:
     // seam and is silent after that until the cue is taken. keepLeadIn: the
     // last block renderCue gave is heard first when the cue takes over.
     void cue(long long seam, bool keepLeadIn);
+    // The same with the cue decoded ahead (its decoder in place of the spare,
+    // which stays): up to its frame renderCue hands out its marks and gives
+    // silence, and its last block's samples where they fall, then decodes on.
+    void cue(long long seam, bool keepLeadIn, OvDecodedAhead decoded);
+    // The spare decoder, to be decoded ahead (null when there is none).
+    std::unique_ptr<IOvSource> takeSpare() { return std::move(spare); }
     bool isCueing() const { return state == CUEING; }
     // Main thread, while cueing: the cue's next frames, as IOvSource::render.
     unsigned renderCue(float* stereo, unsigned frames, IOvSource::MarkSink sink, void* user);
@@ -62,6 +69,7 @@ private:
     unsigned renderHeard(float* stereo, unsigned frames, unsigned at, IOvSource::MarkSink sink, void* user);
     bool seamReached() const { return seamFrame < 0 || heardEnded || heardFrames >= static_cast<unsigned long long>(seamFrame); }
     void switchToCue();
+    void startCue(long long seam, bool keepLeadIn);
 
     std::unique_ptr<IOvSource> heard, cued, spare;
     State state = IDLE;
@@ -73,4 +81,6 @@ private:
     bool keepLeadIn = false;
     std::vector<float> leadIn;  // the cue's last block, while cueing
     size_t leadInAt = 0;        // frames of it played since the cue took over
+    OvDecodedAhead ahead;       // the cue's marks and last block up to its frame, when decoded ahead
+    size_t aheadMark = 0;       // the next of its marks to hand out
 };

@@ -7,10 +7,12 @@
 #include "core/server.h"
 
 namespace {
-// On top of the replay expected: its own spread, and the frame the loop is
-// seen in.
-const double kReplayMargin = 1.5;
-const double kLeadMargin = 0.1;
+// On top of the replay expected: its spread on a machine that does other work
+// too, and the frames the loop is seen in.
+const double kReplayMargin = 2;
+const double kLeadMargin = 0.15;
+// A slow replay is remembered for a turn or two: the next may be as slow.
+const double kForget = 0.5;
 }  // namespace
 
 void OvLoop::set(double start, double end) {
@@ -47,7 +49,8 @@ std::string OvLoop::describe() const {
 }
 
 double OvLoop::lead(double soundDelay) const {
-    return std::max(soundDelay, 0.0) + start() * replayPerSecond * kReplayMargin + kLeadMargin;
+    double perSecond = wayBackSeen ? wayBackPerSecond : replayPerSecond;
+    return std::max(soundDelay, 0.0) + start() * perSecond * kReplayMargin + kLeadMargin;
 }
 
 bool OvLoop::due(double now, bool paused, double soundDelay) {
@@ -63,9 +66,19 @@ bool OvLoop::due(double now, bool paused, double soundDelay) {
     return true;
 }
 
-void OvLoop::landed(double target, double seconds) {
+void OvLoop::landed(double target, double seconds, bool wayBack) {
     // An end set during the seek, at its target, is still to be turned back at.
     armed = target < endSeconds || (armed && target <= endSeconds);
     // A replay to the first seconds says little about the rest.
-    if (target >= 1 && seconds > 0) replayPerSecond = seconds / target;
+    if (target < 1 || seconds <= 0) return;
+    const double perSecond = seconds / target;
+    if (wayBack) {
+        wayBackPerSecond = wayBackSeen ? std::max(perSecond, kForget * wayBackPerSecond) : perSecond;
+        wayBackSeen = true;
+    } else if (!replaySeen) {
+        replayPerSecond = perSecond;
+        replaySeen = true;
+    } else {
+        replayPerSecond = std::max(perSecond, kForget * replayPerSecond);
+    }
 }

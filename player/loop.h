@@ -2,11 +2,13 @@
 // section of the demo, from second A to second B, played again and again. At
 // B the demo goes back to A by the seek's exact replay (OvSeek::beginLoop),
 // picture and music together; the replay is begun before B, as long before it
-// as replays have been seen to take plus the sound's delay, so that it lands
-// before the music reaches B and the music goes on from A right after B, with
-// no gap. The picture stands still meanwhile: from the replay's start, and then
-// at A until the sound of A is heard. What to do with a due loop (begin the
-// seek) is left to the caller; the loop only keeps its ends and says when.
+// as the loop's replays have been seen to take plus the sound's delay, so that
+// it lands before the music reaches B and the music goes on from A right after
+// B, with no gap. The picture stands still meanwhile: from the replay's start,
+// and then at A until the sound of A is heard. The music for the replay is
+// decoded ahead while the section plays (OvSeek::prepareLoop), so the replay
+// is short. What to do with a due loop (begin the seek, ready the music) is
+// left to the caller; the loop only keeps its ends and says when.
 #pragma once
 
 #include <string>
@@ -38,17 +40,21 @@ public:
     bool due(double now, bool paused, double soundDelay);
     // How long the way back is expected to take before the seam must be reached.
     double lead(double soundDelay) const;
-    // A seek (the loop's own or any other) landed at second target after
-    // replaying for seconds of real time: the loop expects replays to take as
-    // long for each second of the demo. A landing before the end plays into
-    // the loop; one past it plays on.
-    void landed(double target, double seconds);
+    // A seek landed at second target after replaying for seconds of real time;
+    // wayBack: it was the loop's own. The loop expects its replays to take as
+    // long for each second of the demo as its own last did (until there was
+    // one, as any replay did). A landing before the end plays into the loop;
+    // one past it plays on.
+    void landed(double target, double seconds, bool wayBack);
 
 private:
     double startSeconds = -1;  // -1: not set
     double endSeconds = -1;
     bool armed = false;  // the demo is before the end and has not yet turned back
-    double replayPerSecond = kFirstReplayPerSecond;
+    double replayPerSecond = kFirstReplayPerSecond;  // any replay's
+    bool replaySeen = false;
+    double wayBackPerSecond = 0;  // the loop's own
+    bool wayBackSeen = false;
     // Until one is seen: a replay decodes the music some hundred times faster
     // than it plays; this allows for a slow machine.
     static constexpr double kFirstReplayPerSecond = 1.0 / 100;

@@ -40,7 +40,12 @@ bool OvPlayerApp::update(float) {
 
 void OvPlayerApp::setLoop(double start, double end) {
     loop.set(start, end);
+    loopChanged();
+}
+
+void OvPlayerApp::loopChanged() {
     overlay.setLoop(loop.describe());
+    seek.prepareLoop(loop.isOn() ? loop.start() : -1);
 }
 
 void OvPlayerApp::followLoop() {
@@ -51,7 +56,7 @@ void OvPlayerApp::followLoop() {
 
 bool OvPlayerApp::loopOrMusicKey(int key, double now) {
     if (loop.onKey(key, now)) {
-        overlay.setLoop(loop.describe());
+        loopChanged();
         return true;
     }
     OvMusicStep step;
@@ -169,7 +174,7 @@ void OvPlayerApp::setPaused(bool on) {
 void OvPlayerApp::seekLanded(void* self) {
     OvPlayerApp* app = static_cast<OvPlayerApp*>(self);
     app->frameClock.restart();
-    app->loop.landed(app->seek.target(), app->seek.replaySeconds());
+    app->loop.landed(app->seek.target(), app->seek.replaySeconds(), app->seek.wasLoop());
 }
 
 bool OvPlayerApp::render(IOvCanvas* canvas) {

@@ -74,6 +74,8 @@ private:
     bool reloadScene(const std::string& path);
     // Once a frame: the loop's way back begins when it is due.
     void followLoop();
+    // The overlay shows the loop as it is now, and the music is readied for it.
+    void loopChanged();
     // The loop's keys and the moves by the music's units; false for other keys.
     bool loopOrMusicKey(int key, double now);
 

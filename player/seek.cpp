@@ -2,6 +2,7 @@
 #include "player/seek.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/loop.h"
 #include "core/timer.h"
@@ -13,6 +14,11 @@
 namespace {
 // How long before the end of the music a seek lands at the latest.
 const double kEndMargin = 0.5;
+// The replay's frames are whole blocks of music.
+static_assert(OV_SAMPLE_RATE % OvRunClock::kFixedRate == 0, "a replay's frame is a whole number of samples");
+const unsigned kBlock = OV_SAMPLE_RATE / OvRunClock::kFixedRate;
+// The landing's rule (see step): the first frame at or after the target, give or take this.
+const double kLandingSlack = 1e-9;
 }  // namespace
 
 OvSeek::OvSeek(const OvDemoDescription& demo_, OvRunClock& clock_, Landed landed_, void* user_)
@@ -42,6 +48,20 @@ void OvSeek::startAfresh() {
     if (demo.background) effects->createEffect(demo.background, demo.backgroundTypeName(), 0);
 }
 
+unsigned long long OvSeek::replayFrames(double seconds) {
+    const double fps = OvRunClock::kFixedRate;
+    auto frame = static_cast<unsigned long long>(std::max(0.0, std::ceil((seconds - kLandingSlack) * fps)));
+    while (frame > 0 && (frame - 1) / fps >= seconds - kLandingSlack) --frame;
+    while (frame / fps < seconds - kLandingSlack) ++frame;
+    return (frame + 1) * kBlock;
+}
+
+void OvSeek::prepareLoop(double seconds) {
+    IOvMusic* music = getSystem()->getMusic();
+    if (!music) return;
+    music->prepareCue(seconds < 0 ? 0 : replayFrames(landingSecond(seconds, music->getLength())), kBlock);
+}
+
 void OvSeek::begin(double seconds, bool paused) { start(seconds, -1, paused); }
 
 void OvSeek::beginLoop(double seconds, double seam, bool paused) { start(seconds, seam, paused); }
@@ -52,11 +72,12 @@ void OvSeek::start(double seconds, double seam, bool paused) {
     if (!music) return;
     replayStart = readCounter();
     targetSeconds = landingSecond(seconds, music->getLength());
+    seamSeconds = seam;
     pausedOnLanding = paused;
     startAfresh();
     // The cue first: what is heard goes silent (or plays on to the seam) before
     // a pause is lifted for the replay, which runs the clock.
-    music->cue(seam);
+    music->cue(seam, seam >= 0 ? replayFrames(targetSeconds) : 0);
     system->resume();
     active = true;
     clock.startFixedStep(OvRunClock::kFixedRate);
@@ -73,7 +94,7 @@ void OvSeek::step() {
     // dropped but for the last frame's, which are heard first after the landing.
     clock.step();
     // The frame at the target is drawn, at the target's time, then real time runs.
-    if (clock.lastSeconds() < targetSeconds - 1e-9) return;
+    if (clock.lastSeconds() < targetSeconds - kLandingSlack) return;
     active = false;
     setLoopHook(nullptr, nullptr);
     replayTook = readCounter() - replayStart;

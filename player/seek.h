@@ -49,17 +49,26 @@ public:
     // Until the seam is heard the time stands still at the landing second.
     // Begun early enough, the replay lands before the seam reaches the output.
     void beginLoop(double seconds, double seam, bool paused);
+    // Readies the music for beginLoop to second seconds (IOvMusic::prepareCue):
+    // the replay then only replays the picture, the music having been decoded
+    // that far ahead while it played. seconds < 0: no loop to ready.
+    void prepareLoop(double seconds);
     // The demo maker's pause, asked for while the seek is active: taken up where
     // it lands.
     void setPaused(bool on) { pausedOnLanding = on; }
     bool isActive() const { return active; }
     double target() const { return targetSeconds; }
-    // How long the last replay took, in real time (seconds).
+    // How long the last replay took, in real time (seconds), and whether it
+    // was a loop's.
     double replaySeconds() const { return replayTook; }
+    bool wasLoop() const { return seamSeconds >= 0; }
 
 private:
     // seam < 0: a jump.
     void start(double seconds, double seam, bool paused);
+    // The frames of music a replay to second seconds decodes, up to the end of
+    // the frame it lands on.
+    static unsigned long long replayFrames(double seconds);
     static void hook(void* self);
     void step();
     // No effect of the score, a new background, the random numbers the capture
@@ -71,6 +80,7 @@ private:
     Landed landed;
     void* user;
     double targetSeconds = 0;
+    double seamSeconds = -1;
     double replayStart = 0;  // on the counter
     double replayTook = 0;
     bool pausedOnLanding = false;

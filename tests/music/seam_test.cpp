@@ -87,21 +87,25 @@ void expectSameSound(const std::vector<float>& got, const std::vector<float>& wa
 }  // namespace
 
 // Heard: frames 0 to 20000. Then the cue: the replay decodes the song to its
-// landing (68 blocks, 49980 frames) while the output asks for more, then the
-// cue is taken and the output asks for 60000 frames. The output must be the
-// heard song up to the seam, silence from there while the replay is not done,
-// then the replay's last block and the song on from the landing.
+// landing (68 blocks, 49980 frames), or takes it decoded that far ahead, while
+// the output asks for more, then the cue is taken and the output asks for
+// 60000 frames. The output must be the heard song up to the seam, silence from
+// there while the replay is not done, then the replay's last block and the song
+// on from the landing; the replay gets the marks up to the landing either way.
 TEST(Seam, TheSoundGoesOnFromTheLandingRightAfterTheSeam) {
     struct Case {
         const char* what;
         long long seam;      // frame of the heard song; -1: a jump
         unsigned heardMore;  // frames the output takes while the replay runs
         bool leadIn;         // a real-time output: the last block is heard first
+        bool decodedAhead;   // the cue was decoded ahead on a thread of its own
     } cases[] = {
-        {"the replay lands before the seam", 40000, 8192, true},
-        {"the replay lands after the seam", 24000, 8192, true},
-        {"a jump", -1, 8192, true},
-        {"a jump without an output of its own", -1, 0, false},
+        {"the replay lands before the seam", 40000, 8192, true, false},
+        {"the replay lands after the seam", 24000, 8192, true, false},
+        {"a jump", -1, 8192, true, false},
+        {"a jump without an output of its own", -1, 0, false, false},
+        {"decoded ahead, the replay lands before the seam", 40000, 8192, true, true},
+        {"decoded ahead, without an output of its own", -1, 0, false, true},
     };
     const std::vector<unsigned char> bytes = song();
     std::vector<float> all(64 * kRow * 2);  // the whole song
@@ -118,8 +122,16 @@ TEST(Seam, TheSoundGoesOnFromTheLandingRightAfterTheSeam) {
         pull(seam, out, heardFirst, heardMarks);
         size_t marksBefore = heardMarks.got.size();
 
-        seam.cue(c.seam, c.leadIn);
-        EXPECT_EQ(seam.followedSong()->getTimeMs(), 0u) << "the picture follows the cue from its beginning";
+        if (c.decodedAhead) {
+            OvAhead ahead;
+            ahead.start(seam.takeSpare(), landing, kBlock);
+            seam.cue(c.seam, c.leadIn, ahead.finish());
+        } else {
+            seam.cue(c.seam, c.leadIn);
+        }
+        // (A cue decoded ahead stands where the replay will land from the start.)
+        EXPECT_EQ(seam.followedSong()->getTimeMs(), c.decodedAhead ? landing * 1000 / 44100 : 0u)
+            << "the picture follows the cue";
         std::vector<float> block(kBlock * 2);
         for (unsigned long long at = 0; at < landing; at += kBlock) {
             replayMarks.base = at;
