@@ -30,11 +30,12 @@ foreach(header IN LISTS OLVAREN_PUBLIC_HEADERS)
   install(FILES ${CMAKE_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/olvaren/${folder} COMPONENT sdk)
 endforeach()
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/OlvarenConfig.cmake.in
-  ${CMAKE_BINARY_DIR}/OlvarenConfig.cmake INSTALL_DESTINATION ${OLVAREN_CMAKE_DIR})
+  ${CMAKE_BINARY_DIR}/OlvarenConfig.cmake INSTALL_DESTINATION ${OLVAREN_CMAKE_DIR}
+  PATH_VARS CMAKE_INSTALL_INCLUDEDIR)
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/OlvarenConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/OlvarenConfig.cmake ${CMAKE_BINARY_DIR}/OlvarenConfigVersion.cmake
-  DESTINATION ${OLVAREN_CMAKE_DIR} COMPONENT sdk)
+  ${CMAKE_SOURCE_DIR}/cmake/OlvarenDemo.cmake DESTINATION ${OLVAREN_CMAKE_DIR} COMPONENT sdk)
 # The prefix is found from where the file lies, however deep the library folder
 # is (lib/x86_64-linux-gnu under /usr), so a moved install still works.
 file(RELATIVE_PATH OLVAREN_PC_UP ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})

@@ -1,5 +1,6 @@
-// Saltglass: the player kit plays it (see player/player_main.h).
+// Saltglass: the player kit plays it (see player/player_main.h), and with
+// --dev reloads these effects when saltglass-effects is rebuilt.
 #include "demo/saltglass.h"
 #include "player/player_main.h"
 
-int main(int argc, char** argv) { return ovPlayerMain(saltglassDemo(), argc, argv); }
+OV_DEMO(saltglassDemo)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "core/message_box.h"
 #include "display/display.h"
 #include "engine/engine.h"
 #include "system/system.h"
@@ -74,7 +75,8 @@ bool registerDemoTypes(const OvDemoDescription& demo) {
     return true;
 }
 
-void warmUpDemo(const OvDemoDescription& demo) {
+bool warmUpDemo(const OvDemoDescription& demo) {
+    bool made = true;
     IOvSystem* system = getSystem();
     IOvEffect* effects = system->getEffect();
     IOvCanvas* canvas = system->getDisplay()->getContextCanvas();
@@ -83,7 +85,10 @@ void warmUpDemo(const OvDemoDescription& demo) {
         if (create.kind != OV_EVENT_CREATE) continue;
         OvEffectObject* effect = effects->findEffect(create.effect);
         if (!effect) effect = effects->createEffect(create.effect, create.type, 0);
-        if (!effect) continue;  // reported; the run will report it again where it counts
+        if (!effect) {
+            made = false;  // reported; the run will report it again where it counts
+            continue;
+        }
         for (float age : {0.1f, 1.2f}) {
             for (const OvCue& cue : demo.score) {
                 if (cue.kind != OV_EVENT_NOTIFY || std::strcmp(cue.effect, create.effect) != 0) continue;
@@ -98,6 +103,7 @@ void warmUpDemo(const OvDemoDescription& demo) {
     glFinish();
     glPopAttrib();
     system->getEngine()->resetRenderState();
+    return made;
 }
 
 bool checkDemoScore(const OvDemoDescription& demo) {
@@ -122,3 +128,64 @@ void writeDemoScore(const OvDemoDescription& demo) {
         }
     }
 }
+
+namespace {
+// The first line of what the system would have shown while code is tried,
+// and how many such reports there were in the run.
+std::string gFirstReport;
+int gQuietReports = 0;
+int keepFirstReport(const char*, const char* text, unsigned) {
+    ++gQuietReports;
+    if (gFirstReport.empty()) {
+        gFirstReport = text;
+        gFirstReport = gFirstReport.substr(0, gFirstReport.find_first_of("\r\n"));
+    }
+    return OV_BOX_RESULT_OK;
+}
+
+bool listsImages(const OvDemoDescription& demo, const OvImageSet& set) {
+    for (const OvImageSet& known : demo.images) {
+        if (std::strcmp(known.pattern, set.pattern) == 0 && known.count >= set.count) return true;
+    }
+    return false;
+}
+
+bool listsScene(const OvDemoDescription& demo, const char* scene) {
+    for (const char* known : demo.scenes) {
+        if (std::strcmp(known, scene) == 0) return true;
+    }
+    return false;
+}
+
+// Every effect and type gone, then the demo's types and score; false after a
+// report.
+bool takeCode(const OvDemoDescription& demo, bool tryEffects) {
+    getSystem()->getEffect()->clearAll();
+    if (!registerDemoTypes(demo) || !checkDemoScore(demo)) return false;
+    if (tryEffects && !warmUpDemo(demo)) return false;
+    writeDemoScore(demo);
+    return true;
+}
+}  // namespace
+
+bool swapDemoCode(const OvDemoDescription& from, const OvDemoDescription& to, std::string& why) {
+    gFirstReport.clear();
+    OvMessageBoxFunction shown = setMessageBox(keepFirstReport);
+    bool loaded = true;
+    for (const OvImageSet& set : to.images) {
+        if (!listsImages(from, set)) loaded = loaded && loadImages(set);
+    }
+    for (const char* scene : to.scenes) {
+        if (!listsScene(from, scene)) loaded = loaded && getSystem()->getEngine()->loadScene(scene);
+    }
+    bool swapped = loaded && takeCode(to, true);
+    if (!swapped) {
+        why = gFirstReport.empty() ? "its effects cannot be made" : gFirstReport;
+        takeCode(from, false);
+    }
+    setMessageBox(shown);
+    if (swapped && to.prepare) to.prepare();
+    return swapped;
+}
+
+int quietDemoReports() { return gQuietReports; }

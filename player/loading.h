@@ -2,6 +2,8 @@
 // registered, every effect warmed up once, its score written.
 #pragma once
 
+#include <string>
+
 #include "player/description.h"
 
 // The music, then every image set and every scene; false at the first that
@@ -20,6 +22,19 @@ bool checkDemoScore(const OvDemoDescription& demo);
 // software renderer's code for each new combination of GL state) is made while
 // loading, not in the frame where the effect appears on the beat. GL and the
 // engine's records are put back as they were.
-void warmUpDemo(const OvDemoDescription& demo);
+// False when an effect of the score could not be made (it has been reported).
+bool warmUpDemo(const OvDemoDescription& demo);
 // The score into the effect manager, bound to the music's signals.
 void writeDemoScore(const OvDemoDescription& demo);
+
+// The effect types, score and set-up of demo `to` in place of those of `from`
+// (the demo's code was rebuilt), tried first: every effect and type goes, the
+// new types are registered, the score checked, the images and scenes the new
+// data list adds are loaded, and each effect the score creates is made and
+// drawn once (the warm-up). When anything fails, `from`'s types and score are
+// back and why holds the first report (one line); nothing is shown meanwhile.
+// The effects of the score are made again by a seek afterwards.
+bool swapDemoCode(const OvDemoDescription& from, const OvDemoDescription& to, std::string& why);
+// How many reports the tries of new code kept from the user (the demo maker
+// reads them in the overlay): not failures of the run.
+int quietDemoReports();

@@ -20,15 +20,15 @@ IOvDisplay* display() { return getSystem()->getDisplay(); }
 }  // namespace
 
 bool OvPlayerApp::setup() {
-    if (!loadDemoData(demo) || !registerDemoTypes(demo) || !checkDemoScore(demo)) return false;
+    if (!loadDemoData(*demo) || !registerDemoTypes(*demo) || !checkDemoScore(*demo)) return false;
     // The warm-up draws with random numbers of its own: the generator starts
     // again afterwards, so the run draws exactly what it would have drawn.
-    warmUpDemo(demo);
+    warmUpDemo(*demo);
     clock.seedRandom();
     IOvEffect* effects = getSystem()->getEffect();
-    if (demo.background && !effects->createEffect(demo.background, demo.backgroundTypeName(), 0)) return false;
-    writeDemoScore(demo);
-    if (demo.prepare) demo.prepare();
+    if (demo->background && !effects->createEffect(demo->background, demo->backgroundTypeName(), 0)) return false;
+    writeDemoScore(*demo);
+    if (demo->prepare) demo->prepare();
     return true;
 }
 
@@ -73,16 +73,20 @@ void OvPlayerApp::setDeveloper(bool on) {
     developer = on;
     if (!on) return;
     // The overlay lists the background and the score's scenes ("black" is none).
-    std::vector<std::string> names = demo.sceneNames();
-    if (demo.background) names.front() = demo.background;
+    std::vector<std::string> names = demo->sceneNames();
+    if (demo->background) names.front() = demo->background;
     else names.erase(names.begin());
     overlay.setEffectNames(names);
     watch = OvWatch();
-    watch.add(demo.music, OvWatch::MUSIC);
-    for (const OvImageSet& set : demo.images) {
+    watch.add(demo->music, OvWatch::MUSIC);
+    for (const OvImageSet& set : demo->images) {
         for (unsigned i = 0; i < set.count; ++i) watch.add(set.path(i), OvWatch::IMAGE);
     }
-    for (const char* scene : demo.scenes) watch.add(scene, OvWatch::SCENE);
+    for (const char* scene : demo->scenes) watch.add(scene, OvWatch::SCENE);
+    // The effects' module, when the demo is built with one (watched even while
+    // it is not there yet: a first build makes it).
+    std::string code = OvCodeModule::pathFor(demo->program);
+    if (!code.empty()) watch.add(code, OvWatch::CODE);
 }
 
 void OvPlayerApp::reloadChanged() {
@@ -95,12 +99,14 @@ void OvPlayerApp::reloadChanged() {
         // A refusal's note stays: what loaded shows on the screen anyway.
         bool ok = file.kind == OvWatch::IMAGE   ? reloadImage(file.path)
                   : file.kind == OvWatch::SCENE ? reloadScene(file.path)
+                  : file.kind == OvWatch::CODE  ? reloadCode(file.path)
                                                   : reloadMusic(file.path);
         if (!ok) {
             showOverlay = refused = true;
             continue;
         }
-        replay = replay || file.kind != OvWatch::IMAGE;
+        // New code has replayed to the second already.
+        replay = replay || (file.kind != OvWatch::IMAGE && file.kind != OvWatch::CODE);
         taken += (taken.empty() ? "" : " ") + file.path;
     }
     if (!taken.empty() && !refused) overlay.setNote("RELOADED " + taken);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "context/context.h"
+#include "core/holder.h"
+#include "player/code_module.h"
 #include "player/description.h"
 #include "player/frame_stats.h"
 #include "player/loop.h"
@@ -20,8 +22,10 @@ class OvPlayerApp : public OvApplication {
 public:
     // The demo and the run's clock (installed) stay the caller's.
     OvPlayerApp(const OvDemoDescription& demo, OvRunClock& clock)
-        : demo(demo), clock(clock), seek(demo, clock, seekLanded, this) {}
+        : demo(&demo), clock(clock), seek(demo, clock, seekLanded, this) {}
     OvPlayerApp(OvDemoDescription&&, OvRunClock&) = delete;  // it must outlive the app
+    // Effects made by reloaded code go before that code does.
+    ~OvPlayerApp() override;
     // Every resource loaded and the score in place; false at the first failure
     // (the failing component has reported).
     bool setup();
@@ -62,7 +66,7 @@ private:
     // The seek reached its second: frames are drawn again, timed afresh (the
     // unseen replay is no frame).
     static void seekLanded(void* self);
-    // With --dev, once a second, what changed on disk is tried quietly and, if it
+    // With --dev, four times a second, what changed on disk is tried quietly and, if it
     // loads, used from the same second: the music plays on from there, an image
     // shows at once in its texture, a scene's meshes and materials are replaced
     // and the demo replayed to that second (effects find their meshes anew). A
@@ -78,8 +82,12 @@ private:
     void loopChanged();
     // The loop's keys and the moves by the music's units; false for other keys.
     bool loopOrMusicKey(int key, double now);
+    // The demo's effects rebuilt as a module (see OvCodeModule): loaded, its
+    // types, score and new data swapped in, the old module let go. The replay
+    // that follows makes every effect again with the new code.
+    bool reloadCode(const std::string& path);
 
-    const OvDemoDescription& demo;
+    const OvDemoDescription* demo;  // the program's, or the loaded module's
     OvRunClock& clock;
     bool developer = false;
     bool paused = false;
@@ -90,6 +98,7 @@ private:
     bool showOverlay = false;
     OvWatch watch;
     OvLoop loop;
+    OvHolder<OvCodeModule> module;  // the loaded effects, when they were reloaded
 };
 
 // How a live run starts.

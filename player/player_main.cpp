@@ -19,6 +19,8 @@
 #include "player/output_check.h"
 #include "player/player_app.h"
 #include "player/player_main.h"
+
+#include "player/loading.h"
 #include "player/screen.h"
 #include "system/application.h"
 #include "system/run_clock.h"
@@ -101,8 +103,9 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     run.loopEnd = options.loopEnd;
     int result = runPlayer(demo, clock, run);
     if (!options.stats.empty() && stats.frameCount() > 0 && !writeStats(program, options.stats, stats)) result = -1;
-    // A run that showed the user an error did not go well, however it ended.
-    if (result == 0 && getError()->getReportCount() > 0) result = -1;
+    // A run that showed the user an error did not go well, however it ended
+    // (what a try of new code reported went to the overlay instead).
+    if (result == 0 && getError()->getReportCount() > quietDemoReports()) result = -1;
     // Storage failures are only logged: say where the log is when the run failed.
     if (result != 0 && getError() && getError()->getCount() > 0 && getError()->getLogPath()) {
         std::fprintf(stderr, "%s: the run failed; see the log %s\n", program, getError()->getLogPath());

@@ -22,7 +22,7 @@ const double kLandingSlack = 1e-9;
 }  // namespace
 
 OvSeek::OvSeek(const OvDemoDescription& demo_, OvRunClock& clock_, Landed landed_, void* user_)
-    : demo(demo_), clock(clock_), landed(landed_), user(user_) {}
+    : demo(&demo_), clock(clock_), landed(landed_), user(user_) {}
 
 OvSeek::~OvSeek() {
     if (active) setLoopHook(nullptr, nullptr);
@@ -36,16 +36,16 @@ double OvSeek::landingSecond(double seconds, double length) {
 
 void OvSeek::startAfresh() {
     IOvEffect* effects = getSystem()->getEffect();
-    for (const OvCue& cue : demo.score) {
+    for (const OvCue& cue : demo->score) {
         if (cue.kind != OV_EVENT_CREATE) continue;
         if (OvEffectObject* e = effects->findEffect(cue.effect)) delete e;
     }
-    if (demo.background) {
-        if (OvEffectObject* background = effects->findEffect(demo.background)) delete background;
+    if (demo->background) {
+        if (OvEffectObject* background = effects->findEffect(demo->background)) delete background;
     }
     clock.useFixedSeed();
     clock.seedRandom();
-    if (demo.background) effects->createEffect(demo.background, demo.backgroundTypeName(), 0);
+    if (demo->background) effects->createEffect(demo->background, demo->backgroundTypeName(), 0);
 }
 
 unsigned long long OvSeek::replayFrames(double seconds) {

@@ -53,6 +53,9 @@ public:
     // the replay then only replays the picture, the music having been decoded
     // that far ahead while it played. seconds < 0: no loop to ready.
     void prepareLoop(double seconds);
+    // The demo whose effects a seek makes again from now on (its code was
+    // reloaded); it stays the caller's.
+    void setDemo(const OvDemoDescription& next) { demo = &next; }
     // The demo maker's pause, asked for while the seek is active: taken up where
     // it lands.
     void setPaused(bool on) { pausedOnLanding = on; }
@@ -75,7 +78,7 @@ private:
     // tool starts with.
     void startAfresh();
 
-    const OvDemoDescription& demo;
+    const OvDemoDescription* demo;
     OvRunClock& clock;
     Landed landed;
     void* user;

@@ -7,7 +7,7 @@ void OvWatch::add(const std::string& path, Kind kind) { files.push_back(File{pat
 std::vector<OvWatch::File> OvWatch::changed() {
     std::vector<File> result;
     auto now = std::chrono::steady_clock::now();
-    if (now - lastLook < std::chrono::seconds(1)) return result;
+    if (now - lastLook < std::chrono::milliseconds(250)) return result;
     lastLook = now;
     for (File& file : files) {
         long long stamp = fileStamp(file.path);
@@ -16,4 +16,10 @@ std::vector<OvWatch::File> OvWatch::changed() {
         result.push_back(file);
     }
     return result;
+}
+
+void OvWatch::lookAgain(const std::string& path) {
+    for (File& file : files) {
+        if (file.path == path) file.stamp = -2;  // no file's stamp
+    }
 }

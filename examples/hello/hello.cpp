@@ -112,7 +112,5 @@ OvDemoDescription hello() {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
-    static const OvDemoDescription demo = hello();
-    return ovPlayerMain(demo, argc, argv);
-}
+// The program's main, and the entry point of its effects' module (see CMakeLists.txt).
+OV_DEMO(hello)

@@ -199,7 +199,4 @@ OvDemoDescription scene() {
 }
 }  // namespace
 
-int main(int argc, char** argv) {
-    static const OvDemoDescription demo = scene();
-    return ovPlayerMain(demo, argc, argv);
-}
+OV_DEMO(scene)

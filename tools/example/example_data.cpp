@@ -1,8 +1,10 @@
-// Writes the data of examples/scene: a small 3DS scene (a floor, a crystal on
-// it and six pillars around, each of its own material), a spark image for the
-// particles and a thirty-second module whose marks move the camera and burst
-// the crystal. Run once; its output is kept in the example's data/ folder.
-// Usage: example_scene_data FOLDER
+// Writes the examples' data, kept in their data/ folders: for examples/scene a
+// small 3DS scene (a floor, a crystal on it and six pillars around, each of its
+// own material), a spark image for the particles and a thirty-second module
+// whose marks move the camera and burst the crystal; for examples/hello a
+// fifteen-second module whose marks bring the logo, colour the background, spin
+// the logo and take it away. Run once after a change.
+// Usage: example_data EXAMPLES_FOLDER
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -140,16 +142,47 @@ XmSong makeSong() {
     }
     return song;
 }
+// Two patterns (A minor, F, C, G), 125 BPM, about 15 seconds: the logo and the
+// blue background on the first row (Z01, Z02), red two bars on (Z03), a faster
+// spin in the second bar after (Z04), the logo gone two bars before the end
+// (Z05) and the end on the last row (Z00).
+XmSong makeHelloSong() {
+    XmSong song = makeSong();
+    song.name = "olvaren hello example";
+    song.patterns.erase(song.patterns.begin() + 2, song.patterns.end());
+    song.orders = {0, 1};
+    for (XmPattern& p : song.patterns) {
+        for (unsigned row = 0; row < p.rows; ++row) p.at(row, CH_MARKS) = XmCell();
+    }
+    XmPattern& first = song.patterns[0];
+    mark(first, 0, 0x01);
+    first.at(0, CH_MARKS - 1).effect = xmEffect('Z');  // a second mark on the same row
+    first.at(0, CH_MARKS - 1).parameter = 0x02;
+    mark(first, 16, 0x03);
+    mark(first, 32, 0x04);
+    mark(song.patterns[1], 32, 0x05);
+    mark(song.patterns[1], 63, 0x00);
+    return song;
+}
+
+bool writeModule(const std::string& path, const XmSong& song) {
+    std::vector<unsigned char> module = writeXm(song);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
+    if (out) return true;
+    std::fprintf(stderr, "example_data: cannot write %s\n", path.c_str());
+    return false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: example_scene_data FOLDER\n");
+        std::fprintf(stderr, "usage: example_data EXAMPLES_FOLDER\n");
         return 2;
     }
-    std::string folder = argv[1];
+    std::string folder = std::string(argv[1]) + "/scene/data";
     if (!writeScene(folder + "/scene.3ds", makeScene())) {
-        std::fprintf(stderr, "example_scene_data: cannot write %s/scene.3ds\n", folder.c_str());
+        std::fprintf(stderr, "example_data: cannot write %s/scene.3ds\n", folder.c_str());
         return 1;
     }
     std::vector<unsigned char> glow = spark(32);
@@ -157,15 +190,9 @@ int main(int argc, char** argv) {
     image.width = image.height = 32;
     image.rows = glow.data();
     if (!writePngFile(folder + "/spark.png", image)) {
-        std::fprintf(stderr, "example_scene_data: cannot write %s/spark.png\n", folder.c_str());
+        std::fprintf(stderr, "example_data: cannot write %s/spark.png\n", folder.c_str());
         return 1;
     }
-    std::vector<unsigned char> module = writeXm(makeSong());
-    std::ofstream out(folder + "/music.xm", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(module.data()), static_cast<std::streamsize>(module.size()));
-    if (!out) {
-        std::fprintf(stderr, "example_scene_data: cannot write %s/music.xm\n", folder.c_str());
-        return 1;
-    }
-    return 0;
+    bool written = writeModule(folder + "/music.xm", makeSong());
+    return written && writeModule(std::string(argv[1]) + "/hello/data/music.xm", makeHelloSong()) ? 0 : 1;
 }
