@@ -186,9 +186,9 @@ double OvMusic::getLength() {
 }
 
 bool OvMusic::setTime(float seconds) {
-    if (isModule || !seam.hasSong()) return false;
+    if (isModule) return false;
     lockDecoder();
-    bool moved = seam.followedSong()->setTimeMs(static_cast<unsigned>(seconds * 1000.0f));
+    bool moved = seam.hasSong() && seam.followedSong()->setTimeMs(static_cast<unsigned>(seconds * 1000.0f));
     unlockDecoder();
     return moved;
 }
@@ -214,8 +214,12 @@ void OvMusic::render(float* stereo, unsigned frames) {
 }
 
 void OvMusic::cue(double seamSeconds, unsigned long long frames) {
-    if (!mutex || !seam.hasSong()) return;
+    if (!mutex) return;
     if (player) player->settle();
+    // (The output may free a decoder meanwhile, never take one.)
+    lockDecoder();
+    bool needsSpare = seam.needsSpare();
+    unlockDecoder();
     // Decoded ahead for this very replay: taken as it is (waited for if still under way).
     OvDecodedAhead decoded;
     if (frames > 0 && ahead.holdsSong() && ahead.frames() == frames) {
@@ -224,13 +228,15 @@ void OvMusic::cue(double seamSeconds, unsigned long long frames) {
             lockDecoder();
             seam.giveSpare(std::move(decoded.song));
             unlockDecoder();
+            needsSpare = false;
         }
-    } else if (ahead.holdsSong() && seam.needsSpare()) {
+    } else if (ahead.holdsSong() && needsSpare) {
         stopAhead();
+        needsSpare = false;
     }
     // Made once, outside the lock: the output plays on meanwhile.
     std::unique_ptr<IOvSource> spare;
-    if (!decoded.song && seam.needsSpare()) {
+    if (!decoded.song && needsSpare) {
         bool module = false;
         spare = openSource(data, module);
         if (!spare) return;
@@ -267,7 +273,7 @@ void OvMusic::stopAhead() {
 }
 
 void OvMusic::decodeAhead() {
-    if (aheadFrames == 0 || ahead.holdsSong() || !seam.hasSong()) return;
+    if (aheadFrames == 0 || ahead.holdsSong()) return;
     lockDecoder();
     std::unique_ptr<IOvSource> song = seam.takeSpare();
     unlockDecoder();

@@ -141,8 +141,9 @@ unsigned OvSeam::produce(float* stereo, unsigned frames, IOvSource::MarkSink sin
     unsigned done = 0;
     while (done < frames) {
         if (state == TAKEN && seamReached()) switchToCue();
-        const size_t leadInFrames = leadIn.size() / 2;
-        if (state == IDLE && leadInAt < leadInFrames) {
+        // (While cueing, the lead-in is the main thread's: it is read only once the cue is heard.)
+        if (state == IDLE && leadInAt < leadIn.size() / 2) {
+            const size_t leadInFrames = leadIn.size() / 2;
             size_t n = std::min<size_t>(frames - done, leadInFrames - leadInAt);
             std::memcpy(stereo + done * 2, leadIn.data() + leadInAt * 2, n * 2 * sizeof(float));
             leadInAt += n;
