@@ -5,6 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root/${BUILD_DIR:-build}"
 ./bench/bench_display data
+if [ -d data ]; then ./bench/bench_images .; fi
 module=data/music.xm
 if [ ! -f "$module" ]; then
   module="$root/../shared/fixtures/modules/gl117_computa2.xm"

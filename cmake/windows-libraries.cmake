@@ -27,8 +27,8 @@ function(ov_windows_library name)
     INTERFACE_LINK_LIBRARIES "${arg_LIBS}")
 endfunction()
 
-# SDL without its -mwindows and -Dmain=SDL_main: the programs keep their console
-# (for --help, errors and Ctrl-C) and their own main.
+# SDL without its -mwindows and -Dmain=SDL_main: each program has its own main,
+# and its subsystem is its own choice (cmake/windows-programs.cmake).
 ov_windows_library(PkgConfig::SDL2 LIBS SDL2::SDL2-static)
 ov_windows_library(PkgConfig::PNG INCLUDES "${PNG_W_STATIC_INCLUDE_DIRS}" LIBS "${PNG_W_STATIC_LDFLAGS}")
 ov_windows_library(PkgConfig::OPENMPT INCLUDES "${OPENMPT_W_STATIC_INCLUDE_DIRS}" LIBS "${OPENMPT_W_STATIC_LDFLAGS}")

@@ -5,9 +5,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+void attachParentConsole() {}
+
+bool hasStandardError() { return fcntl(STDERR_FILENO, F_GETFD) != -1; }
+
 const char* programShortName() { return program_invocation_short_name; }
 
-void useUtf8Arguments(int&, char**&) {}
+bool useUtf8Arguments(int&, char**&, std::string&) { return true; }
 
 bool isTerminal(FILE* stream) { return isatty(fileno(stream)) == 1; }
 

@@ -12,6 +12,57 @@
 
 #include "core/text_win32.h"
 
+namespace {
+// Whether the C run time's stream goes somewhere: a file, a pipe, a console.
+// A program started without a console has no handle behind it.
+bool reaches(FILE* stream) {
+    intptr_t handle = _get_osfhandle(_fileno(stream));
+    if (handle == 0 || handle == -1 || handle == -2) return false;
+    SetLastError(NO_ERROR);
+    return GetFileType(reinterpret_cast<HANDLE>(handle)) != FILE_TYPE_UNKNOWN || GetLastError() == NO_ERROR;
+}
+
+// The stream written to the console's screen instead, and made the process's
+// standard handle too, which a program this one starts is given.
+void toConsole(FILE* stream, DWORD which) {
+    FILE* reopened = nullptr;
+    if (_wfreopen_s(&reopened, L"CONOUT$", L"w", stream) != 0) return;
+    std::setvbuf(stream, nullptr, stream == stderr ? _IONBF : _IOLBF, BUFSIZ);
+    SetStdHandle(which, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))));
+}
+
+// An argument for a message: UTF-8, with any lone surrogate as \uXXXX.
+std::string spelt(const wchar_t* argument) {
+    std::string out;
+    std::wstring run;
+    for (const wchar_t* p = argument; *p; ++p) {
+        bool high = *p >= 0xD800 && *p <= 0xDBFF, low = *p >= 0xDC00 && *p <= 0xDFFF;
+        if (high && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            run += *p++;
+            run += *p;
+        } else if (high || low) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(*p));
+            out += narrow(run.c_str()) + escape;
+            run.clear();
+        } else {
+            run += *p;
+        }
+    }
+    return out + narrow(run.c_str());
+}
+}  // namespace
+
+void attachParentConsole() {
+    // A console program has its console, and a program started without one
+    // finds none to take: either way this fails, and nothing changes.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (!reaches(stdout)) toConsole(stdout, STD_OUTPUT_HANDLE);
+    if (!reaches(stderr)) toConsole(stderr, STD_ERROR_HANDLE);
+}
+
+bool hasStandardError() { return reaches(stderr); }
+
 const char* programShortName() {
     static std::string name = [] {
         wchar_t buffer[MAX_PATH];
@@ -25,22 +76,32 @@ const char* programShortName() {
     return name.c_str();
 }
 
-void useUtf8Arguments(int& argc, char**& argv) {
+bool useUtf8Arguments(int& argc, char**& argv, std::string& problem) {
     static std::vector<std::string> texts;
     static std::vector<char*> pointers;
-    if (!pointers.empty() && argv >= pointers.data() && argv < pointers.data() + pointers.size()) return;
+    if (!pointers.empty() && argv >= pointers.data() && argv < pointers.data() + pointers.size()) return true;
+    SetConsoleOutputCP(CP_UTF8);
     int count = 0;
     wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!wide) return;
-    texts.clear();
-    for (int i = 0; i < count; ++i) texts.push_back(narrow(wide[i]));
+    if (!wide) return true;
+    std::vector<std::string> converted(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        // A file name spelt with a lone surrogate would become another name.
+        if (i > 0 && !narrowExactly(wide[i], converted[static_cast<size_t>(i)])) {
+            problem = spelt(wide[i]) + ": holds half of a UTF-16 surrogate pair alone, which is not text";
+            LocalFree(wide);
+            return false;
+        }
+    }
+    converted[0] = narrow(wide[0]);
     LocalFree(wide);
+    texts = std::move(converted);
     pointers.clear();
     for (std::string& text : texts) pointers.push_back(&text[0]);
     pointers.push_back(nullptr);
     argc = count;
     argv = pointers.data();
-    SetConsoleOutputCP(CP_UTF8);
+    return true;
 }
 
 bool isTerminal(FILE* stream) {

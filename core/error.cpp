@@ -32,6 +32,16 @@ bool createError() {
 
 void destroyError() { gError.reset(); }
 
+void reportProblem(const char* program, const std::string& text) {
+    if (hasStandardError()) {
+        bool ended = !text.empty() && text.back() == '\n';
+        std::fprintf(stderr, "%s: %s%s", program, text.c_str(), ended ? "" : "\n");
+        return;
+    }
+    createError();
+    getError()->report(program, "%s", text.c_str());
+}
+
 OvError::~OvError() { closeLog(); }
 
 void OvError::closeLog() {

@@ -4,6 +4,8 @@
 // of a run that logged nothing is removed at the end. Main thread only.
 #pragma once
 
+#include <string>
+
 class IOvError {
 public:
     virtual ~IOvError() = default;
@@ -29,3 +31,10 @@ IOvError* getError();
 bool createError();
 // Closes the log, removing it when nothing was logged.
 void destroyError();
+
+// Tells the user of a problem the program stops on outside the system's
+// modules (a bad command line, a missing data folder): "<program>: <text>" on
+// standard error; where that reaches nobody (a Windows program started without
+// a console), a report of module <program> instead, logged and shown in the
+// error box (the reporter is created first when there is none).
+void reportProblem(const char* program, const std::string& text);

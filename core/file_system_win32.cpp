@@ -178,12 +178,29 @@ FILE* createExclusiveFile(const std::string& path) {
 }
 
 std::vector<std::string> temporaryFolders() {
-    wchar_t buffer[MAX_PATH + 2];
-    DWORD length = GetTempPathW(MAX_PATH + 2, buffer);
-    if (length == 0 || length > MAX_PATH + 1) return {};
-    std::string folder = fromWide(buffer);
-    while (folder.size() > pathRootLength(folder) && folder.back() == '/') folder.pop_back();
-    return {folder};
+    // GetTempPathW's choice (%TMP%, else %TEMP%, else the user's profile, else
+    // Windows' own folder) made here: the call refuses a folder longer than
+    // MAX_PATH, which the file calls take.
+    std::wstring folder = environmentVariable(L"TMP");
+    if (folder.empty()) folder = environmentVariable(L"TEMP");
+    if (folder.empty()) folder = environmentVariable(L"USERPROFILE");
+    if (folder.empty()) {
+        folder.resize(GetWindowsDirectoryW(nullptr, 0));
+        if (folder.empty()) return {};
+        folder.resize(GetWindowsDirectoryW(&folder[0], static_cast<UINT>(folder.size())));
+    }
+    // As an absolute path, each call sized by the one before.
+    std::wstring full;
+    for (DWORD size = 0;;) {
+        DWORD length = GetFullPathNameW(folder.c_str(), size, size ? &full[0] : nullptr, nullptr);
+        if (length == 0) return {fromWide(folder.c_str())};
+        full.resize(length);
+        if (length < size) break;
+        size = length;
+    }
+    std::string path = fromWide(full.c_str());
+    while (path.size() > pathRootLength(path) && path.back() == '/') path.pop_back();
+    return {path};
 }
 
 unsigned processNumber() { return static_cast<unsigned>(GetCurrentProcessId()); }

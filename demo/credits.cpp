@@ -4,6 +4,7 @@
 
 #include "demo/data.h"
 #include "demo/effects.h"
+#include "demo/layout.h"
 
 namespace {
 IOvMaterial* blendedMaterial(const char* name) {
@@ -165,8 +166,8 @@ bool DemoCredits::render(IOvCanvas* canvas) {
             textMaterial->apply();
             quad.x = x1 + 1.9f;
             quad.y = 8.95f;
-            quad.width = 3;
-            quad.height = 1.5f;
+            quad.width = kCaptionQuad.width;
+            quad.height = kCaptionQuad.height;
             quad.draw();
         }
     }

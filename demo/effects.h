@@ -1,7 +1,7 @@
 // The demo's nine effects. Each is made by its type (ovMakeEffectType<DemoX>)
 // with a constructor (type, name) that sets its fixed state and draws its random
-// numbers; its type puts it in its layer and calls init(), which finds its
-// resources.
+// numbers; its type calls init(), which finds its resources, and puts it in
+// its layer.
 // Lights and materials an effect creates are its own and go with it; meshes and
 // textures it finds belong to the engine and the display.
 #pragma once
@@ -219,6 +219,8 @@ public:
     enum { kBlobs = 200, kBlobImages = 13, kGreetings = 10 };
     const Blob& getBlob(int i) const { return blobs[i]; }
     unsigned getGreeting() const { return greeting; }
+    // A blob's half size at an age: it pulses between 0 and 0.55 (kBlobQuad).
+    static float blobHalfSize(float age, float phase);
 
 private:
     Blob blobs[kBlobs];

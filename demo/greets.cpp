@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "demo/data.h"
 #include "demo/effects.h"
+#include "demo/layout.h"
 
 namespace {
 const float kPi = 3.14159265f;
@@ -57,6 +58,8 @@ bool DemoGreets::update(float dt) {
     return OvDemoEffect::update(dt);
 }
 
+float DemoGreets::blobHalfSize(float age, float phase) { return 0.5f * std::fabs(std::sin(3 * age + phase) + 0.1f); }
+
 bool DemoGreets::render(IOvCanvas* canvas) {
     pushOverlay(0, 10, 0, 10);
     glPushMatrix();
@@ -65,7 +68,7 @@ bool DemoGreets::render(IOvCanvas* canvas) {
     for (int i = 0; i < kBlobs; ++i) {
         const Blob& b = blobs[i];
         if (i > 0 && b.image != blobs[i - 1].image) blobImages[b.image]->bind();
-        float s = 0.5f * std::fabs(std::sin(3 * getAge() + b.phase) + 0.1f);
+        float s = blobHalfSize(getAge(), b.phase);
         float y = 2 * (std::sin(getAge() + b.wave + b.x) + 1);
         glBegin(GL_QUADS);
         glTexCoord2f(0, 0);
@@ -94,8 +97,8 @@ bool DemoGreets::render(IOvCanvas* canvas) {
             OvQuad sign;
             sign.x = b.x;
             sign.y = y + 5;
-            sign.width = 3;
-            sign.height = 2;
+            sign.width = kSignQuad.width;
+            sign.height = kSignQuad.height;
             sign.dv = -1;
             greetings[greeting]->bind();
             sign.draw();

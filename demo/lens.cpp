@@ -4,6 +4,7 @@
 
 #include "demo/data.h"
 #include "demo/effects.h"
+#include "demo/layout.h"
 
 namespace {
 // The pane covers the middle of the screen from kPaneFrom to kPaneTo of it each
@@ -79,7 +80,8 @@ OvQuad symbolQuad(const float* place) {
     OvQuad quad;
     quad.x = place[0];
     quad.y = place[1];
-    quad.width = quad.height = 0.25f;
+    quad.width = kSymbolQuad.width;
+    quad.height = kSymbolQuad.height;
     quad.dv = -1;
     return quad;
 }
@@ -163,13 +165,14 @@ bool DemoLens::render(IOvCanvas* canvas) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(kPaneFrom * w), static_cast<GLint>(kPaneFrom * h), static_cast<GLsizei>(kPaneSize * w),
               static_cast<GLsizei>(kPaneSize * h));
+    // The face's size is the layout's: the art is square, whatever pixel size
+    // its image was drawn at.
     IOvTexture* face = faces[faceIndex()];
-    float aspect = static_cast<float>(face->getWidth()) / static_cast<float>(face->getHeight());
     OvQuad bob;
     bob.x = 0.7f;
     bob.y = faceHeight();
-    bob.width = 0.375f * ((aspect - 1) / 2 + 1);
-    bob.height = 0.5f;
+    bob.width = kFaceQuad.width;
+    bob.height = kFaceQuad.height;
     bob.dv = -1;
     faceMaterial->setTextureName(face->getName());
     faceMaterial->apply();

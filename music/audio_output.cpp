@@ -76,24 +76,39 @@ void sayNoDevice() {
     gSilenceSaid = true;
 }
 
+// SDL's WASAPI driver (Windows) hands the audio engine one device period at a
+// time. Callbacks of another size would leave part of each in SDL's own buffer
+// in front of the next, an amount that changes every callback and that nobody
+// can ask for (SDL also fills it with silence while the device starts paused):
+// there the callbacks take the period's size, and SDL keeps nothing back.
+bool writesDevicePeriods(const char* driver) { return driver && std::strcmp(driver, "wasapi") == 0; }
+
 // Opens the default device, the sound servers first (as SDL orders them). Each
 // open device holds one reference to SDL's audio subsystem (and with it the
 // sound server's connection), given back when the device closes.
 unsigned openDevice(SDL_AudioSpec& want, SDL_AudioSpec& have) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-    unsigned device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    int changes = writesDevicePeriods(SDL_GetCurrentAudioDriver()) ? SDL_AUDIO_ALLOW_SAMPLES_CHANGE : 0;
+    unsigned device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, changes);
     if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return device;
 }
 
 // How long after a callback its first frame is heard, as far as it can be known
-// without the server: a sound server (PulseAudio, PipeWire) takes the buffer as
-// the callback returns and says itself how long it holds it (asked of it
-// later); a device driver holds one more buffer in front of it.
+// when the device opens: a sound server (PulseAudio, PipeWire) takes the buffer
+// as the callback returns and says itself how long it holds it (asked of it
+// later); Windows' audio engine says its stream's latency at once, for the
+// device periods SDL's driver hands it; any other device driver holds one more
+// buffer in front of it. On the thread that opened the device.
 double deviceLatency(const char* driver, const SDL_AudioSpec& have) {
     std::string name = driver ? driver : "";
     if (name == "pulseaudio" || name == "pipewire" || name == "disk" || name == "dummy") return 0.0;
-    return static_cast<double>(have.samples) / OV_SAMPLE_RATE;
+    const double oneBuffer = static_cast<double>(have.samples) / OV_SAMPLE_RATE;
+    if (writesDevicePeriods(driver)) {
+        double engine = serverOutputLatency();
+        return engine >= 0 ? engine : oneBuffer;
+    }
+    return oneBuffer;
 }
 
 void closeDevice(unsigned device) {

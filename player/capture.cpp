@@ -281,14 +281,14 @@ int capture(Capture& c, const std::string& ffmpeg) {
 }  // namespace
 
 int ovCaptureMain(const OvDemoDescription& demo, const char* name, int argc, char** argv) {
-    useUtf8Arguments(argc, argv);
+    std::string problem;
+    if (!useUtf8Arguments(argc, argv, problem)) return usageError(name, problem, captureUsage(name));
     // Ctrl-C or SIGTERM from here on gives the run up: it stops within a frame,
     // takes away what it wrote and says so. Once every output is complete, a
     // signal changes nothing: the files stay and the status is the run's own.
     installInterruptHandler();
     Capture c(name, demo.program);
     OvCaptureOptions& o = c.options;
-    std::string problem;
     if (!parseCaptureOptions(argc, argv, o, problem)) return usageError(name, problem, captureUsage(name));
     if (o.help) {
         std::fputs(captureUsage(name).c_str(), stdout);
@@ -321,7 +321,7 @@ int ovCaptureMain(const OvDemoDescription& demo, const char* name, int argc, cha
             if (app) releaseApplication(app);
             if (isTerminal(stderr)) std::fputc('\n', stderr);
             if (result == 0 && getError()->getCount() > 0) result = -1;
-            if (result != 0 && !c.stopped() && getError()->getCount() > 0) {
+            if (result != 0 && !c.stopped() && getError()->getCount() > 0 && getError()->getLogPath()) {
                 std::fprintf(stderr, "%s: the run failed; see the log %s\n", name, getError()->getLogPath());
             }
             shutDown();

@@ -1,6 +1,7 @@
 // A program the capture tool runs (ffmpeg): started from an argument vector,
-// never through a shell, so no file name is ever read as shell syntax. It runs
-// in a process group of its own: Ctrl-C at the terminal reaches the capture tool
+// never through a shell, so no file name is ever read as shell syntax. On
+// Windows it inherits its three standard handles and no other handle of the
+// capture tool's. It runs in a process group of its own: Ctrl-C at the terminal reaches the capture tool
 // only, which decides what becomes of the child. One implementation per
 // platform: child_process_posix.cpp (posix_spawn), child_process_win32.cpp
 // (CreateProcessW, each argument quoted as the C run time reads it back).

@@ -7,7 +7,8 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
+#include <vector>
 
 #include "core/file_system.h"
 #include "core/interrupt.h"
@@ -94,8 +95,7 @@ DWORD WINAPI watchWrite(void* parameter) {
 }  // namespace
 
 std::string findProgram(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "";
+    std::string folders = narrow(environmentVariable(L"PATH").c_str());
     bool hasExtension = program.find('.') != std::string::npos;
     size_t begin = 0;
     for (;;) {
@@ -139,17 +139,37 @@ bool ChildProcess::start(const std::string& path, const std::vector<std::string>
 
     std::wstring commandLine;
     for (const std::string& argument : argv) commandLine += (commandLine.empty() ? L"" : L" ") + quoted(argument);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = readEnd;
-    startup.hStdOutput = output;
-    startup.hStdError = error;
+    // The child inherits these three and nothing else of this program's, which
+    // may hold inheritable handles of its own (its standard handles, files the
+    // C run time opened). A console's pseudo handle (Windows 7: the low two
+    // bits set) is no kernel handle and cannot be listed; the child reaches
+    // the console without it.
+    HANDLE inherited[3];
+    DWORD count = 0;
+    for (HANDLE handle : {readEnd, output, error}) {
+        if (handle && (reinterpret_cast<uintptr_t>(handle) & 3) != 3) inherited[count++] = handle;
+    }
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    std::vector<unsigned char> storage(size);
+    auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
+    bool listed = size > 0 && InitializeProcThreadAttributeList(attributes, 1, 0, &size);
+    bool ready = listed && (count == 0 || UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                                                    inherited, count * sizeof(HANDLE), nullptr, nullptr));
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = readEnd;
+    startup.StartupInfo.hStdOutput = output;
+    startup.StartupInfo.hStdError = error;
+    startup.lpAttributeList = attributes;
     PROCESS_INFORMATION info{};
     // A process group of its own: the console's Ctrl-C reaches this program only.
-    BOOL started = CreateProcessW(widen(path.c_str()).c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                                  CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info);
+    BOOL started = ready && CreateProcessW(widen(path.c_str()).c_str(), &commandLine[0], nullptr, nullptr, count > 0,
+                                           CREATE_NEW_PROCESS_GROUP | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                                           &startup.StartupInfo, &info);
     DWORD failure = GetLastError();
+    if (listed) DeleteProcThreadAttributeList(attributes);
     closeHandle(readEnd);
     closeHandle(output);
     closeHandle(error);

@@ -43,9 +43,16 @@ std::string copyToTemporary(const std::string& from, std::string& why) {
 }
 }  // namespace
 
-OvCodeModule* OvCodeModule::load(const std::string& path, std::string& why) {
+OvCodeModule* OvCodeModule::load(const std::string& path, std::string& why, bool& writing) {
+    long long stamp = fileStamp(path);
     std::string copy = copyToTemporary(path, why);
     if (copy.empty()) return nullptr;
+    writing = fileStamp(path) != stamp;
+    if (writing) {
+        why = "is being written";
+        removeFile(copy);
+        return nullptr;
+    }
     void* library = ovOpenLibrary(copy, why);
     if (!library) {
         removeFile(copy);

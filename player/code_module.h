@@ -18,8 +18,9 @@ public:
     static std::string pathFor(const char* program);
     // Loads a copy of the file; null with why set (one line) when the file
     // cannot be copied or loaded, has no entry point, or was built for another
-    // version of the kit.
-    static OvCodeModule* load(const std::string& path, std::string& why);
+    // version of the kit. A file that changed while it was copied (a build
+    // still writing it) is not loaded: null with writing set.
+    static OvCodeModule* load(const std::string& path, std::string& why, bool& writing);
     // Unloads it (whatever it made must be gone by then) and removes the copy.
     ~OvCodeModule();
     OvCodeModule(const OvCodeModule&) = delete;

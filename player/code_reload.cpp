@@ -2,7 +2,6 @@
 // is loaded beside the running code, swapped in, and the demo replayed to the
 // same second with it; a module that does not load, or whose effects cannot be
 // made, leaves the running code as it was.
-#include "core/file_system.h"
 #include "player/loading.h"
 #include "player/player_app.h"
 #include "system/system.h"
@@ -12,12 +11,11 @@ OvPlayerApp::~OvPlayerApp() {
 }
 
 bool OvPlayerApp::reloadCode(const std::string& path) {
-    long long stamp = fileStamp(path);
     std::string why;
-    OvHolder<OvCodeModule> fresh(stamp == -1 ? nullptr : OvCodeModule::load(path, why));
-    if (stamp == -1) why = "IS NOT THERE";
+    bool writing = false;
+    OvHolder<OvCodeModule> fresh(OvCodeModule::load(path, why, writing));
     // Caught while the build was still writing it: looked at again shortly.
-    if (stamp != -1 && fileStamp(path) != stamp) {
+    if (writing) {
         watch.lookAgain(path);
         return true;
     }
@@ -32,7 +30,6 @@ bool OvPlayerApp::reloadCode(const std::string& path) {
     // effects again, with the new code or the old.
     if (swapped) {
         demo = &next;
-        seek.setDemo(next);
         module = fresh.release();  // the old module's effects and types are gone: it goes
         setDeveloper(true);        // the new data list watched, the overlay's names anew
         overlay.setNote("RELOADED " + path);

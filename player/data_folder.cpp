@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/error.h"
 #include "core/file_system.h"
 
 // Where an installed program looks last ("" on systems without one).
@@ -42,7 +43,7 @@ bool enterDataFolder(const char* program, const char* demo) {
     if (found.empty() || !changeFolder(found)) {
         std::string list;
         for (const std::string& f : folders) list += (list.empty() ? "" : ", ") + f;
-        std::fprintf(stderr, "%s: cannot find the demo's data folder 'data'; looked in %s\n", program, list.c_str());
+        reportProblem(program, "cannot find the demo's data folder 'data'; looked in " + list);
         return false;
     }
     return true;

@@ -27,10 +27,3 @@ int OvDemoEffect::attributeId(const char* name) const {
     }
     return id;
 }
-
-bool ovJoinLayer(OvDemoEffect* effect, int layer) {
-    IOvDisplay* display = ovDisplay();
-    if (display && display->addObject(effect, layer)) return true;
-    getError()->report("Effect", "The effect \"%s\" cannot join display layer %d.", effect->getName(), layer);
-    return false;
-}

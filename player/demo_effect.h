@@ -5,7 +5,6 @@
 
 #include <type_traits>
 
-#include "../core/holder.h"
 #include "../display/display.h"
 #include "../engine/engine.h"
 #include "../system/effect.h"
@@ -16,9 +15,9 @@ IOvEngine* ovEngine();
 // The picture's width over its height.
 float ovAspect();
 
-// The base of a demo's effects. Its type puts it in the layer the description
-// names for it, then calls init(), where it finds its images, meshes and lights:
-// false there (after a report of what is missing) and the effect is not made.
+// The base of a demo's effects. Its type calls init(), where it finds its
+// images, meshes and lights (false there and the effect is not made), then puts
+// it in the layer the description names for it.
 // update, render and notify are OvEffectObject's.
 class OvDemoEffect : public OvEffectObject {
 public:
@@ -33,24 +32,22 @@ protected:
 };
 
 // The type of the effect class T (an OvDemoEffect with a constructor (type,
-// name)) whose effects join display layer `layer`.
-template <class T> class OvDemoEffectType : public OvEffectType {
+// name)): the engine's factory, whose effects then join display layer `layer`.
+template <class T> class OvDemoEffectType : public OvEffectTemplate<T> {
     static_assert(std::is_base_of<OvDemoEffect, T>::value, "a demo's effect derives from OvDemoEffect");
 
 public:
-    OvDemoEffectType(const char* name, int layer_) : OvEffectType(name), layer(layer_) {}
+    OvDemoEffectType(const char* name, int layer_) : OvEffectTemplate<T>(name), layer(layer_) {}
     OvEffectObject* createObject(const char* effectName) override {
-        OvHolder<T> object(new T(this, effectName));
-        if (!ovJoinLayer(object.get(), layer) || !object->init()) {
-            reportInitFailure(effectName);
+        OvEffectObject* effect = OvEffectTemplate<T>::createObject(effectName);
+        if (effect && !ovDisplay()->addObject(effect, layer)) {
+            delete effect;
+            this->reportInitFailure(effectName);
             return nullptr;
         }
-        return object.release();
+        return effect;
     }
 
 private:
     int layer;
 };
-
-// False when the display has no such layer (reported).
-bool ovJoinLayer(OvDemoEffect* effect, int layer);

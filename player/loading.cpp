@@ -3,8 +3,10 @@
 #include <GL/gl.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/error.h"
+#include "core/interrupt.h"
 #include "core/message_box.h"
 #include "display/display.h"
 #include "engine/engine.h"
@@ -14,6 +16,9 @@ namespace {
 bool loadImages(const OvImageSet& set) {
     IOvDisplay* display = getSystem()->getDisplay();
     for (unsigned i = 0; i < set.count; ++i) {
+        // Ctrl-C while the images load (large ones take a while) ends it here:
+        // the run will not start anyway.
+        if (isInterrupted()) return false;
         if (!display->loadTexture(set.path(i).c_str(), GL_RGBA, set.flags)) return false;
         if (set.nearest) {
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -41,12 +46,21 @@ bool loadDemoData(const OvDemoDescription& demo) {
 }
 
 namespace {
+// The place of a name in one of the description's lists of names; -1 where the
+// list lacks it (or the name is null).
+int placeOf(const std::vector<const char*>& names, const char* name) {
+    if (!name) return -1;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (std::strcmp(names[i], name) == 0) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 // The display layer of a named layer: its place in the description's list,
 // counted from 1; 0 (after a report) for a name the list lacks.
 int layerId(const OvDemoDescription& demo, const OvEffectKind& kind) {
-    for (size_t i = 0; i < demo.layers.size(); ++i) {
-        if (kind.layer && std::strcmp(demo.layers[i], kind.layer) == 0) return static_cast<int>(i) + 1;
-    }
+    int place = placeOf(demo.layers, kind.layer);
+    if (place >= 0) return place + 1;
     getError()->report("Setup", "The effect type \"%s\" is drawn in the layer \"%s\", which the demo's layers do not name.",
                        kind.name, kind.layer ? kind.layer : "");
     return 0;
@@ -55,7 +69,8 @@ int layerId(const OvDemoDescription& demo, const OvEffectKind& kind) {
 
 bool registerDemoTypes(const OvDemoDescription& demo) {
     if (demo.layers.size() > kDemoLayers) {
-        getError()->report("Setup", "The demo names %zu layers; the display has %d.", demo.layers.size(), kDemoLayers);
+        getError()->report("Setup", "The demo names %u layers; the display has %d.",
+                           static_cast<unsigned>(demo.layers.size()), kDemoLayers);
         return false;
     }
     IOvEffect* effects = getSystem()->getEffect();
@@ -150,12 +165,6 @@ bool listsImages(const OvDemoDescription& demo, const OvImageSet& set) {
     return false;
 }
 
-bool listsScene(const OvDemoDescription& demo, const char* scene) {
-    for (const char* known : demo.scenes) {
-        if (std::strcmp(known, scene) == 0) return true;
-    }
-    return false;
-}
 
 // Every effect and type gone, then the demo's types and score; false after a
 // report.
@@ -176,7 +185,7 @@ bool swapDemoCode(const OvDemoDescription& from, const OvDemoDescription& to, st
         if (!listsImages(from, set)) loaded = loaded && loadImages(set);
     }
     for (const char* scene : to.scenes) {
-        if (!listsScene(from, scene)) loaded = loaded && getSystem()->getEngine()->loadScene(scene);
+        if (placeOf(from.scenes, scene) < 0) loaded = loaded && getSystem()->getEngine()->loadScene(scene);
     }
     bool swapped = loaded && takeCode(to, true);
     if (!swapped) {

@@ -7,7 +7,8 @@
 #include "player/description.h"
 
 // The music, then every image set and every scene; false at the first that
-// does not load (it has been reported).
+// does not load (it has been reported), or at the next image once Ctrl-C or
+// SIGTERM has come (nothing reported).
 bool loadDemoData(const OvDemoDescription& demo);
 // The display has this many layers a demo can name.
 enum { kDemoLayers = 6 };

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/error.h"
+
 namespace {
 // After the first line, which names the program.
 const char* kUsage =
@@ -41,7 +43,7 @@ bool wholeNumber(const char* text, unsigned low, unsigned high, unsigned& out) {
 }
 
 int usageError(const char* program, const std::string& line, const std::string& usage) {
-    std::fprintf(stderr, "%s: %s\n%s", program, line.c_str(), usage.c_str());
+    reportProblem(program, line + "\n" + usage);
     return 2;
 }
 

@@ -37,6 +37,7 @@ bool parseSeconds(const char* text, double& seconds);
 // "A:B", both parts seconds as parseSeconds takes them; false otherwise.
 bool parseSection(const char* text, double& start, double& end);
 
-// A bad request: "<program>: <line>" and then the usage, on standard error.
+// A bad request: "<program>: <line>" and then the usage, on standard error
+// (or, without one, in the error box: reportProblem).
 // Returns the exit status for it, 2.
 int usageError(const char* program, const std::string& line, const std::string& usage);

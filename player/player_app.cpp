@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/error.h"
 #include "core/interrupt.h"
 #include "display/display.h"
 #include "engine/engine.h"
@@ -51,7 +52,7 @@ void OvPlayerApp::loopChanged() {
 void OvPlayerApp::followLoop() {
     IOvMusic* music = getSystem()->getMusic();
     if (!music || !loop.due(getSystem()->getTime(), paused, music->getOutputLatency())) return;
-    seek.beginLoop(loop.start(), loop.end(), paused);
+    seek.beginLoop(*demo, loop.start(), loop.end(), paused);
 }
 
 bool OvPlayerApp::loopOrMusicKey(int key, double now) {
@@ -142,7 +143,7 @@ bool OvPlayerApp::reloadScene(const std::string& path) {
     return false;
 }
 
-void OvPlayerApp::seekTo(double seconds) { seek.begin(seconds, paused); }
+void OvPlayerApp::seekTo(double seconds) { seek.begin(*demo, seconds, paused); }
 
 bool OvPlayerApp::receive(IOvMessage* message) {
     if (developer && message->getId() == OV_MSG_SIGNAL && message->getSize() >= 1) {
@@ -228,7 +229,9 @@ int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRu
     IOvSystem* system = getSystem();
     double length = system->getMusic()->getLength();
     if (OvSeek::isPastEnd(from, length)) {
-        std::fprintf(stderr, "%s: --from %g: past the end of the demo (%g s)\n", demo.program, from, length);
+        char line[128];
+        std::snprintf(line, sizeof line, "--from %g: past the end of the demo (%g s)", from, length);
+        reportProblem(demo.program, line);
         delete app;
         return 2;
     }

@@ -22,7 +22,7 @@ class OvPlayerApp : public OvApplication {
 public:
     // The demo and the run's clock (installed) stay the caller's.
     OvPlayerApp(const OvDemoDescription& demo, OvRunClock& clock)
-        : demo(&demo), clock(clock), seek(demo, clock, seekLanded, this) {}
+        : demo(&demo), clock(clock), seek(clock, seekLanded, this) {}
     OvPlayerApp(OvDemoDescription&&, OvRunClock&) = delete;  // it must outlive the app
     // Effects made by reloaded code go before that code does.
     ~OvPlayerApp() override;

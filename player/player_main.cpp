@@ -15,12 +15,11 @@
 #include "music/music.h"
 #include "player/capture.h"
 #include "player/data_folder.h"
+#include "player/loading.h"
 #include "player/options.h"
 #include "player/output_check.h"
 #include "player/player_app.h"
 #include "player/player_main.h"
-
-#include "player/loading.h"
 #include "player/screen.h"
 #include "system/application.h"
 #include "system/run_clock.h"
@@ -31,15 +30,19 @@ bool writeStats(const char* program, const std::string& path, const OvFrameStats
     FILE* file = openFile(path, "w");
     bool ok = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (file) ok = std::fclose(file) == 0 && ok;
-    if (!ok) std::fprintf(stderr, "%s: cannot write %s: %s\n", program, path.c_str(), std::strerror(errno));
+    if (!ok) reportProblem(program, "cannot write " + path + ": " + std::strerror(errno));
     return ok;
 }
 
 }  // namespace
 
 int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
-    useUtf8Arguments(argc, argv);
+    attachParentConsole();
+    // Without a console to write to, problems are shown in boxes from the start.
+    if (!hasStandardError()) installToolkitMessageBox();
     const char* program = demo.program;
+    std::string problem;
+    if (!useUtf8Arguments(argc, argv, problem)) return usageError(program, problem, playerUsage(program));
     // "<program> --capture ..." is the capture, under its own name.
     if (argc > 1 && std::strcmp(argv[1], "--capture") == 0) {
         std::string name = demo.captureName();
@@ -47,7 +50,6 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
         return ovCaptureMain(demo, name.c_str(), argc - 1, argv + 1);
     }
     OvPlayerOptions options;
-    std::string problem;
     if (!parsePlayerOptions(argc, argv, options, problem)) return usageError(program, problem, playerUsage(program));
     if (options.help) {
         std::fputs(playerUsage(program).c_str(), stdout);
@@ -67,7 +69,7 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
             return usageError(program, "--stats " + given + ": " + reason, playerUsage(program));
         }
         if (check != OUTPUT_OK) {
-            std::fprintf(stderr, "%s: cannot write %s: %s\n", program, options.stats.c_str(), reason.c_str());
+            reportProblem(program, "cannot write " + options.stats + ": " + reason);
             return check;
         }
     }
@@ -75,10 +77,8 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     // after another: once the command line holds, say it once, first, and where
     // the demo can be seen instead.
     if (!getPlatform()->hasWindowSystem()) {
-        std::fprintf(stderr,
-                     "%s: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-                     "%s renders the demo to images and sound without one\n",
-                     program, demo.captureName().c_str());
+        reportProblem(program, "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); " +
+                                   demo.captureName() + " renders the demo to images and sound without one");
         return -1;
     }
     if (!enterDataFolder(program)) return -1;
@@ -105,10 +105,13 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     if (!options.stats.empty() && stats.frameCount() > 0 && !writeStats(program, options.stats, stats)) result = -1;
     // A run that showed the user an error did not go well, however it ended
     // (what a try of new code reported went to the overlay instead).
-    if (result == 0 && getError()->getReportCount() > quietDemoReports()) result = -1;
-    // Storage failures are only logged: say where the log is when the run failed.
-    if (result != 0 && getError() && getError()->getCount() > 0 && getError()->getLogPath()) {
-        std::fprintf(stderr, "%s: the run failed; see the log %s\n", program, getError()->getLogPath());
+    const bool boxShown = getError()->getReportCount() > quietDemoReports();
+    if (result == 0 && boxShown) result = -1;
+    // Storage failures are only logged: say where the log is when the run failed
+    // (without a console, unless a box has said something already).
+    bool boxesSaidIt = !hasStandardError() && boxShown;
+    if (result != 0 && !boxesSaidIt && getError() && getError()->getCount() > 0 && getError()->getLogPath()) {
+        reportProblem(program, std::string("the run failed; see the log ") + getError()->getLogPath());
     }
     shutDown();
     return result;

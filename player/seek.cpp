@@ -21,8 +21,7 @@ const unsigned kBlock = OV_SAMPLE_RATE / OvRunClock::kFixedRate;
 const double kLandingSlack = 1e-9;
 }  // namespace
 
-OvSeek::OvSeek(const OvDemoDescription& demo_, OvRunClock& clock_, Landed landed_, void* user_)
-    : demo(&demo_), clock(clock_), landed(landed_), user(user_) {}
+OvSeek::OvSeek(OvRunClock& clock_, Landed landed_, void* user_) : clock(clock_), landed(landed_), user(user_) {}
 
 OvSeek::~OvSeek() {
     if (active) setLoopHook(nullptr, nullptr);
@@ -34,18 +33,18 @@ double OvSeek::landingSecond(double seconds, double length) {
     return std::max(0.0, std::min(seconds, length - kEndMargin));
 }
 
-void OvSeek::startAfresh() {
+void OvSeek::startAfresh(const OvDemoDescription& demo) {
     IOvEffect* effects = getSystem()->getEffect();
-    for (const OvCue& cue : demo->score) {
+    for (const OvCue& cue : demo.score) {
         if (cue.kind != OV_EVENT_CREATE) continue;
         if (OvEffectObject* e = effects->findEffect(cue.effect)) delete e;
     }
-    if (demo->background) {
-        if (OvEffectObject* background = effects->findEffect(demo->background)) delete background;
+    if (demo.background) {
+        if (OvEffectObject* background = effects->findEffect(demo.background)) delete background;
     }
     clock.useFixedSeed();
     clock.seedRandom();
-    if (demo->background) effects->createEffect(demo->background, demo->backgroundTypeName(), 0);
+    if (demo.background) effects->createEffect(demo.background, demo.backgroundTypeName(), 0);
 }
 
 unsigned long long OvSeek::replayFrames(double seconds) {
@@ -62,11 +61,13 @@ void OvSeek::prepareLoop(double seconds) {
     music->prepareCue(seconds < 0 ? 0 : replayFrames(landingSecond(seconds, music->getLength())), kBlock);
 }
 
-void OvSeek::begin(double seconds, bool paused) { start(seconds, -1, paused); }
+void OvSeek::begin(const OvDemoDescription& demo, double seconds, bool paused) { start(demo, seconds, -1, paused); }
 
-void OvSeek::beginLoop(double seconds, double seam, bool paused) { start(seconds, seam, paused); }
+void OvSeek::beginLoop(const OvDemoDescription& demo, double seconds, double seam, bool paused) {
+    start(demo, seconds, seam, paused);
+}
 
-void OvSeek::start(double seconds, double seam, bool paused) {
+void OvSeek::start(const OvDemoDescription& demo, double seconds, double seam, bool paused) {
     IOvSystem* system = getSystem();
     IOvMusic* music = system->getMusic();
     if (!music) return;
@@ -74,7 +75,7 @@ void OvSeek::start(double seconds, double seam, bool paused) {
     targetSeconds = landingSecond(seconds, music->getLength());
     seamSeconds = seam;
     pausedOnLanding = paused;
-    startAfresh();
+    startAfresh(demo);
     // The cue first: what is heard goes silent (or plays on to the seam) before
     // a pause is lifted for the replay, which runs the clock.
     music->cue(seam, seam >= 0 ? replayFrames(targetSeconds) : 0);

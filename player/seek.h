@@ -18,10 +18,8 @@ public:
     // Told on the main thread once a seek has landed, with the user pointer.
     using Landed = void (*)(void* user);
 
-    // The demo whose effects a seek makes again and the run's clock (installed)
-    // stay the caller's; landed may be null.
-    OvSeek(const OvDemoDescription& demo, OvRunClock& clock, Landed landed, void* user);
-    OvSeek(OvDemoDescription&&, OvRunClock&, Landed, void*) = delete;  // it must outlive the seek
+    // The run's clock (installed) stays the caller's; landed may be null.
+    OvSeek(OvRunClock& clock, Landed landed, void* user);
     ~OvSeek();
     OvSeek(const OvSeek&) = delete;
     OvSeek& operator=(const OvSeek&) = delete;
@@ -33,8 +31,8 @@ public:
     // end, so there is a moment of the demo to see.
     static double landingSecond(double seconds, double length);
 
-    // Goes to second seconds (its landing second) as a fresh start would have
-    // reached it: every effect of the score gone, the background made again, the
+    // Goes to second seconds (its landing second) of demo as a fresh start would
+    // have reached it: every effect of the score gone, the background made again, the
     // random numbers from the capture tool's seed, the music from its start, the
     // demo replayed unseen up to there. Call with the music open, before the run
     // or during it (--from, the demo maker's keys, a reload); nothing without
@@ -42,20 +40,17 @@ public:
     // what was heard falls silent. Until it lands the seek owns the loop hook
     // and the clock; then real time goes on from there, the music plays on from
     // there (or, paused, picture and music stand still there) and landed is told.
-    void begin(double seconds, bool paused);
+    void begin(const OvDemoDescription& demo, double seconds, bool paused);
     // The same way back to second seconds, for a loop whose end is second
     // seam of the music: what is heard plays on up to the seam meanwhile, and
     // the music goes on from the landing second right after it, without a gap.
     // Until the seam is heard the time stands still at the landing second.
     // Begun early enough, the replay lands before the seam reaches the output.
-    void beginLoop(double seconds, double seam, bool paused);
+    void beginLoop(const OvDemoDescription& demo, double seconds, double seam, bool paused);
     // Readies the music for beginLoop to second seconds (IOvMusic::prepareCue):
     // the replay then only replays the picture, the music having been decoded
     // that far ahead while it played. seconds < 0: no loop to ready.
     void prepareLoop(double seconds);
-    // The demo whose effects a seek makes again from now on (its code was
-    // reloaded); it stays the caller's.
-    void setDemo(const OvDemoDescription& next) { demo = &next; }
     // The demo maker's pause, asked for while the seek is active: taken up where
     // it lands.
     void setPaused(bool on) { pausedOnLanding = on; }
@@ -68,7 +63,7 @@ public:
 
 private:
     // seam < 0: a jump.
-    void start(double seconds, double seam, bool paused);
+    void start(const OvDemoDescription& demo, double seconds, double seam, bool paused);
     // The frames of music a replay to second seconds decodes, up to the end of
     // the frame it lands on.
     static unsigned long long replayFrames(double seconds);
@@ -76,9 +71,8 @@ private:
     void step();
     // No effect of the score, a new background, the random numbers the capture
     // tool starts with.
-    void startAfresh();
+    void startAfresh(const OvDemoDescription& demo);
 
-    const OvDemoDescription* demo;
     OvRunClock& clock;
     Landed landed;
     void* user;

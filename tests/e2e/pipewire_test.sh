@@ -55,23 +55,26 @@ half_configured() {
   expected=$(pixel_of $work/frames/frame00000.png)
   [ -n "$expected" ] || { fail "the capture drew no frame at 10 s"; return; }
   start_player 10
-  demo=""
-  for _ in $(seq 100); do
+  # A player that waits for the stream to start never shows its picture: it is
+  # looked for until a deadline well past any slowness, and then the time it
+  # took is held to 3 s, except in the sanitizers' build, whose instrumented
+  # code and one-thread rasterizer draw the first frame several times slower.
+  local deadline=$((SECONDS + 30)) demo="" seen=""
+  while [ -z "$demo" ] && [ $SECONDS -lt $deadline ]; do
     demo=$("$(dirname "$0")/../support/window_id.sh" "Saltglass - Olvaren")
-    [ -n "$demo" ] && break
-    sleep 0.1
+    [ -n "$demo" ] || sleep 0.1
   done
-  seen=""
-  for _ in $(seq 100); do
+  while [ -n "$demo" ] && [ $SECONDS -lt $deadline ]; do
     [ "$(pixel_of "$demo")" = "$expected" ] && { seen=$(date +%s.%N); break; }
     sleep 0.05
   done
   if [ -n "$seen" ]; then
     after=$(awk -v a="$answered" -v s="$seen" 'BEGIN {printf "%.2f", s - a}')
     echo "the first frame showed $after s after Yes"
-    awk -v t="$after" 'BEGIN {exit !(t <= 3)}' || fail "the first frame took $after s"
+    [ -n "${OV_TEST_INSTRUMENTED:-}" ] || awk -v t="$after" 'BEGIN {exit !(t <= 3)}' ||
+      fail "the first frame took $after s"
   else
-    fail "the scene at 10 s never showed: $(cat $work/player.err)"
+    fail "the scene at 10 s never showed within 30 s: $(cat $work/player.err)"
   fi
   sleep 1
   kill -INT $player

@@ -21,6 +21,24 @@ start_player() {
   answered=$(date +%s.%N)
 }
 
+# Waits (up to 20 s) until the demo's window shows the colour "(r,g,b)" at 8,8:
+# the run is under way, its data loaded. False when it never does.
+wait_for_picture() {
+  local demo="" seen end=$((SECONDS + 20))
+  while [ -z "$demo" ] && [ $SECONDS -lt $end ]; do
+    demo=$("$support/window_id.sh" "Saltglass - Olvaren")
+    [ -n "$demo" ] || sleep 0.1
+  done
+  [ -n "$demo" ] || return 1
+  while [ $SECONDS -lt $end ]; do
+    # (ImageMagick names the colour twice on its line: the first is taken.)
+    seen=$(timeout 5 import -window "$demo" -depth 8 -crop 1x1+8+8 txt:- 2>/dev/null | tail -n1 | grep -o '([0-9,]*)' | head -n1)
+    [ "$seen" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 wait_exit() {  # pid seconds -> status, or 124 when still running
   for _ in $(seq $(( $2 * 10 ))); do
     kill -0 $1 2>/dev/null || { wait $1; return $?; }

@@ -140,6 +140,14 @@ std::string pixelOf(const std::string& windowOrFile, int x, int y) {
     return out.substr(open, close - open + 1);
 }
 
+// Waits until the pixel at (8, 8) shows colour.
+bool showsColour(const std::string& window, const std::string& colour, double seconds = 10) {
+    for (int i = 0; i < seconds * 10; ++i, sleepFor(0.1)) {
+        if (pixelOf(window, 8, 8) == colour) return true;
+    }
+    return false;
+}
+
 // How many distinct colours a screenshot of the window has (1 for a blank screen).
 int coloursOf(const std::string& window) {
     TempDir shot;
@@ -223,19 +231,23 @@ TEST(PlayerOnScreen, SignalsEndTheProgramAtEveryStage) {
         int signal;
         int status;
     };
+    // The run is under way once its picture shows: the background at 10 s.
+    const std::string greenGrey = "(94,118,95)";
     for (const Case& c : {Case{"dialog", SIGINT, 255}, Case{"question", SIGTERM, 255}, Case{"run", SIGINT, 0},
                           Case{"run", SIGTERM, 0}}) {
         SCOPED_TRACE(std::string(c.stage) + " " + strsignal(c.signal));
         std::string stage = c.stage;
-        Player player(stage == "dialog" ? std::vector<std::string>{} : std::vector<std::string>{"--window", "320x240", "--mute"},
+        Player player(stage == "dialog" ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"--window", "320x240", "--mute", "--from", "10"},
                       kBuild);
         if (stage == "dialog") {
             ASSERT_FALSE(waitForWindow("Olvaren Display Settings").empty()) << player.diagnose();
         } else if (stage == "question") {
             ASSERT_FALSE(waitForWindow("Olvaren").empty()) << player.diagnose();
         } else {
-            ASSERT_FALSE(answerQuestionThenFindDemo().empty()) << player.diagnose();
-            sleepFor(1);
+            std::string demo = answerQuestionThenFindDemo();
+            ASSERT_FALSE(demo.empty()) << player.diagnose();
+            ASSERT_TRUE(showsColour(demo, greenGrey)) << player.diagnose();
         }
         sleepFor(0.5);
         player.signal(c.signal);
@@ -313,14 +325,6 @@ int changedPixels(const std::string& window, double apart) {
     std::string out = runCommand("compare -fuzz 8% -metric AE '" + shots.file("a.png") + "' '" + shots.file("b.png") +
                                  "' null: 2>&1");
     return std::atoi(out.c_str());
-}
-
-// Waits until the pixel at (8, 8) shows colour.
-bool showsColour(const std::string& window, const std::string& colour, double seconds = 10) {
-    for (int i = 0; i < seconds * 10; ++i, sleepFor(0.1)) {
-        if (pixelOf(window, 8, 8) == colour) return true;
-    }
-    return false;
 }
 }  // namespace
 
@@ -414,7 +418,7 @@ TEST(PlayerOnScreen, DeveloperRunReloadsTheMusicWhenItChanges) {
     Player player({"--dev", "--window", "320x240", "--mute", "--from", "20"}, copy.path());
     std::string demo = answerQuestionThenFindDemo();
     ASSERT_FALSE(demo.empty()) << player.diagnose();
-    sleepFor(1.5);
+    ASSERT_TRUE(showsColour(demo, "(94,118,95)")) << "the run is under way: " << player.diagnose();
     copy.write("data/music.xm", "not a module at all");
     EXPECT_EQ(player.waitExit(3), -1000) << "a file that does not load keeps the old music: " << player.diagnose();
     copy.write("data/music.xm", quickSong());
@@ -433,7 +437,7 @@ TEST(PlayerOnScreen, DeveloperRunReloadsImagesAndScenes) {
     Player player({"--dev", "--window", "640x360", "--mute", "--from", "170"}, copy.path());
     std::string demo = answerQuestionThenFindDemo();
     ASSERT_FALSE(demo.empty()) << player.diagnose();
-    sleepFor(1.5);
+    ASSERT_TRUE(showsColour(demo, "(239,107,222)")) << "the run is under way: " << player.diagnose();
     EXPECT_LT(pixelsOfColour(demo, green), 50) << "the greetings show no pure green of their own";
     runCommand("cd '" + copy.file("data") + "' && for f in *.png; do convert -size 32x32 xc:'" + green +
                "' PNG32:new.png && mv new.png \"$f\"; done");

@@ -7,7 +7,7 @@
 # Usage: sound_server_test.sh BUILD_DIR
 set -uo pipefail
 build=$1
-for tool in pulseaudio parec sox wmctrl xdotool; do
+for tool in pulseaudio pacat parec sox wmctrl xdotool; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d)
@@ -21,7 +21,18 @@ start_server() {
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=file:$work/pulse.log \
     --load="module-native-protocol-unix" --load="module-null-sink sink_name=demo" >/dev/null 2>&1 &
   server=$!
-  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+  for _ in $(seq 50); do
+    if pactl info >/dev/null 2>&1; then
+      # An idle null sink renders seconds ahead, and a stream that joins it then
+      # waits up to two seconds for its first request (a sound card's sink asks
+      # at once): a silent stream of low latency keeps it in step, as a playing
+      # desktop does.
+      pacat --latency-msec=10 --raw -d demo /dev/zero &
+      keeper=$!
+      return 0
+    fi
+    sleep 0.1
+  done
   echo "pulseaudio did not start"; cat $work/pulse.log; return 1
 }
 
@@ -59,12 +70,16 @@ ended_on_quit_mark $status 14.6 185
 # The seek's long replay and the busy core hold the device's requests back; the device is not lost for it.
 grep -q "playing silently" $work/player.err && fail "the sound server was left: $(cat $work/player.err)"
 
+# The backgrounds the runs below start on; a run is under way once its own shows.
+pink="(239,107,222)" pale_yellow="(220,219,146)"
+
 # A frozen server (SIGSTOP) holds the device's thread: the device that stops
 # asking for sound is taken as lost within a few seconds, the silent output
 # plays on, on the same time line, and the process ends however it is ended.
 echo "== the sound server freezes mid-run: the quit mark still ends it"
 start_player 185
-sleep 3
+wait_for_picture "$pink" || fail "the run at 185 s never showed: $(cat $work/player.err)"
+sleep 2
 kill -STOP $server
 wait_exit $player 40; status=$?
 kill -CONT $server
@@ -73,7 +88,8 @@ left_the_lost_device
 
 echo "== the sound server freezes, then Escape at once: the process ends"
 start_player 60
-sleep 3
+wait_for_picture "$pale_yellow" || fail "the run at 60 s never showed: $(cat $work/player.err)"
+sleep 2
 kill -STOP $server
 sleep 0.3
 xdotool windowactivate --sync "$("$support/window_id.sh" "Saltglass - Olvaren")" key Escape
@@ -83,8 +99,13 @@ echo "the run ended with $status"
 [ $status -eq 0 ] || fail "Escape during a frozen server: status $status: $(cat $work/player.err)"
 
 echo "== the sound server goes away mid-run"
+# A server that was frozen may still be catching up with its clients' timeouts:
+# this run starts with a fresh one.
+kill $keeper $server; wait $keeper $server 2>/dev/null
+start_server || exit 1
 start_player 188
-sleep 3
+wait_for_picture "$pink" || fail "the run at 188 s never showed: $(cat $work/player.err)"
+sleep 2
 kill -9 $server; wait $server 2>/dev/null
 wait_exit $player 60; status=$?
 ended_on_quit_mark $status 11.6 188

@@ -54,6 +54,22 @@ void setZ(XmPattern& p, unsigned row, unsigned channel, uint8_t value) {
     p.at(row, channel).parameter = value;
 }
 
+// The music of a file, opened through the storage (its stream closed again);
+// null where the file does not open or is not music.
+IOvMusic* musicOf(const std::string& path) {
+    IOvStream* stream = getStorage()->openFile(path.c_str());
+    if (!stream) return nullptr;
+    IOvMusic* music = createMusic(stream);
+    delete stream;
+    return music;
+}
+
+// A song written to a file of the folder, and its music.
+IOvMusic* musicOf(TempDir& dir, const char* name, const std::vector<unsigned char>& bytes) {
+    dir.write(name, std::string(bytes.begin(), bytes.end()));
+    return musicOf(dir.file(name));
+}
+
 class MusicTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,12 +84,8 @@ protected:
         destroyStorage();
     }
     IOvMusic* load(const std::vector<unsigned char>& bytes, const char* name = "song.xm") {
-        dir.write(name, std::string(bytes.begin(), bytes.end()));
-        IOvStream* stream = getStorage()->openFile(dir.file(name).c_str());
-        if (!stream) return nullptr;
         delete music;
-        music = createMusic(stream);
-        delete stream;
+        music = musicOf(dir, name, bytes);
         return music;
     }
     // Renders seconds of audio in one go (as one audio callback would), then an update.
@@ -190,9 +202,7 @@ TEST_F(MusicTest, WavStreamSeeksExactlyAndNeverSignals) {
     for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<short>(8000 * std::sin(i * 0.01));
     sf_writef_short(file, pcm.data(), OV_SAMPLE_RATE * 15);
     sf_close(file);
-    IOvStream* stream = getStorage()->openFile(dir.file("tone.wav").c_str());
-    music = createMusic(stream);
-    delete stream;
+    music = musicOf(dir.file("tone.wav"));
     ASSERT_NE(music, nullptr) << errors.logText();
     SignalRecorder recorder;
     music->play();
@@ -360,11 +370,7 @@ TEST(MusicOutput, WithoutADeviceTheMusicKeepsRealTime) {
     ASSERT_TRUE(createStorage(nullptr));
     ASSERT_TRUE(createServer());
     XmSong song = markSong(64, 6, 125);  // 7.7 s
-    std::vector<unsigned char> bytes = writeXm(song);
-    dir.write("long.xm", std::string(bytes.begin(), bytes.end()));
-    IOvStream* stream = getStorage()->openFile(dir.file("long.xm").c_str());
-    IOvMusic* music = createMusic(stream);
-    delete stream;
+    IOvMusic* music = musicOf(dir, "long.xm", writeXm(song));
     ASSERT_NE(music, nullptr);
     music->play();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -404,11 +410,7 @@ TEST(MusicOutput, AMarkArrivesOnlyOnceTheTimersClockSaysItIsHeard) {
     ASSERT_TRUE(createServer());
     XmSong song = markSong(64, 1, 125);  // a row every 882 frames
     for (unsigned r = 0; r < 64; ++r) setZ(song.patterns[0], r, 1, static_cast<uint8_t>(r));
-    std::vector<unsigned char> bytes = writeXm(song);
-    dir.write("rows.xm", std::string(bytes.begin(), bytes.end()));
-    IOvStream* stream = getStorage()->openFile(dir.file("rows.xm").c_str());
-    IOvMusic* music = createMusic(stream);
-    delete stream;
+    IOvMusic* music = musicOf(dir, "rows.xm", writeXm(song));
     ASSERT_NE(music, nullptr);
     SignalRecorder* recorder = new SignalRecorder();  // the server deletes what is left registered
     music->play();

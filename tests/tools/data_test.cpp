@@ -4,12 +4,16 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "core/error.h"
+#include "demo/data.h"
+#include "demo/effects.h"
+#include "demo/layout.h"
 #include "engine/engine.h"
 #include "storage/storage.h"
 #include "tests/support/gl_support.h"
@@ -25,12 +29,15 @@ class DataTest : public HeadlessDisplayTest {};
 TEST_F(DataTest, EveryImageDecodesToRgbaOfItsSize) {
     struct Kind {
         const char* stem;
-        unsigned count, width, height;
+        unsigned count, width, height;  // in pixels
+        unsigned unitsWide, unitsHigh;  // the art's own layout
     };
-    const Kind kinds[] = {{"blob", 13, 64, 64},   {"member", 7, 128, 64}, {"face", 7, 128, 128},
-                          {"greets", 10, 128, 64}, {"symbol", 8, 64, 64}};
+    const Kind kinds[] = {{"blob", 13, 512, 256, 64, 64},      {"member", 7, 2048, 512, 128, 64},
+                          {"face", 7, 2048, 2048, 128, 128},   {"greets", 10, 2048, 512, 128, 64},
+                          {"symbol", 8, 1024, 1024, 64, 64}};
     int images = 0;
-    // A contact sheet of all 45 to look at: 9 columns of 132 x 132 cells.
+    // A contact sheet of all 45 to look at, each brought down to its art's units
+    // (the average of the pixels in each unit): 9 columns of 132 x 132 cells.
     const unsigned cell = 132, columns = 9;
     std::vector<unsigned char> sheet(static_cast<size_t>(cell * columns) * cell * 5 * 4, 0);
     for (const Kind& k : kinds) {
@@ -40,16 +47,25 @@ TEST_F(DataTest, EveryImageDecodesToRgbaOfItsSize) {
             ASSERT_NE(s, nullptr) << path;
             EXPECT_EQ(s->getFormat(), GLenum(GL_RGBA)) << path;
             EXPECT_EQ(s->getType(), GLenum(GL_UNSIGNED_BYTE)) << path;
-            EXPECT_EQ(s->getWidth(), k.width) << path;
-            EXPECT_EQ(s->getHeight(), k.height) << path;
+            ASSERT_EQ(s->getWidth(), k.width) << path;
+            ASSERT_EQ(s->getHeight(), k.height) << path;
             // Sprites and signs have see-through corners.
             const unsigned char* p = static_cast<const unsigned char*>(s->lock());
             if (std::string(k.stem) != "greets") {
                 EXPECT_EQ(p[3], 0) << path;
             }
             unsigned cx = (images % columns) * cell + 2, cy = (images / columns) * cell + 2;
-            for (unsigned y = 0; y < k.height; ++y) {
-                std::copy_n(p + y * k.width * 4, k.width * 4, sheet.data() + ((cy + y) * cell * columns + cx) * 4);
+            unsigned fx = k.width / k.unitsWide, fy = k.height / k.unitsHigh;
+            for (unsigned y = 0; y < k.unitsHigh; ++y) {
+                for (unsigned x = 0; x < k.unitsWide; ++x) {
+                    for (unsigned c = 0; c < 4; ++c) {
+                        unsigned sum = 0;
+                        for (unsigned v = 0; v < fy; ++v) {
+                            for (unsigned u = 0; u < fx; ++u) sum += p[((y * fy + v) * k.width + x * fx + u) * 4 + c];
+                        }
+                        sheet[((cy + y) * cell * columns + cx + x) * 4 + c] = static_cast<unsigned char>(sum / (fx * fy));
+                    }
+                }
             }
             s->unlock();
             delete s;
@@ -60,6 +76,41 @@ TEST_F(DataTest, EveryImageDecodesToRgbaOfItsSize) {
     EXPECT_EQ(errors.logText(), "");
     fs::create_directories(std::string(OV_BUILD_DIR) + "/test-frames");
     writePng(std::string(OV_BUILD_DIR) + "/test-frames/contact-sheet.png", cell * columns, cell * 5, 6, 8, sheet.data());
+}
+
+// Loaded as the demo loads them, the images have at least one texel for every
+// screen pixel their quads cover on a full-HD and on a 4K screen: none is ever
+// drawn magnified, whatever its filtering.
+TEST_F(DataTest, NoImageIsDrawnMagnifiedOnAFullHdOr4kScreen) {
+    struct Drawn {
+        const OvImageSet& images;
+        const DemoQuadSize& quad;
+    };
+    const Drawn drawn[] = {{kBlobImageSet, kBlobQuad},
+                           {kMemberImageSet, kCaptionQuad},
+                           {kFaceImageSet, kFaceQuad},
+                           {kGreetsImageSet, kSignQuad},
+                           {kSymbolImageSet, kSymbolQuad}};
+    const unsigned screens[][2] = {{1920, 1080}, {kLargestScreenWidth, kLargestScreenHeight}};
+    for (const Drawn& d : drawn) {
+        for (unsigned i = 0; i < d.images.count; ++i) {
+            std::string path = std::string(OV_BUILD_DIR) + "/" + d.images.path(i);
+            IOvTexture* texture = display->loadTexture(path.c_str(), GL_RGBA, d.images.flags);
+            ASSERT_NE(texture, nullptr) << path;
+            for (const auto& screen : screens) {
+                EXPECT_GE(texture->getWidth(), d.quad.pixelsAcross(screen[0]))
+                    << path << " across, on " << screen[0] << "x" << screen[1];
+                EXPECT_GE(texture->getHeight(), d.quad.pixelsUp(screen[1]))
+                    << path << " up, on " << screen[0] << "x" << screen[1];
+            }
+            delete texture;
+        }
+    }
+    EXPECT_EQ(errors.logText(), "");
+    // The layout's bead is the largest the greetings draw.
+    float largest = 0;
+    for (int k = 0; k <= 100000; ++k) largest = std::max(largest, 2 * DemoGreets::blobHalfSize(k * 1e-4f, 0));
+    EXPECT_NEAR(largest, kBlobQuad.width, 1e-4);
 }
 
 TEST_F(DataTest, ScenesHoldEveryNameTheEffectsLookUpWithOutwardFaces) {

@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/file_system.h"
+#include "core/text_win32.h"
 
 namespace {
 TEST(Win32Paths, RootsAndAbsolutePaths) {
@@ -94,5 +97,62 @@ TEST(Win32Files, TemporaryFilesAreNewAndInTheTemporaryFolder) {
     EXPECT_EQ(first.substr(first.size() - 4), ".wav");
     EXPECT_TRUE(removeFile(first));
     EXPECT_TRUE(removeFile(second));
+}
+
+// The environment as it was, given back at the end of a test.
+struct SavedVariable {
+    explicit SavedVariable(const wchar_t* name_) : name(name_) {
+        wchar_t value[32768];
+        DWORD length = GetEnvironmentVariableW(name, value, 32768);
+        set = length > 0 && length < 32768;
+        if (set) saved = value;
+    }
+    ~SavedVariable() { SetEnvironmentVariableW(name, set ? saved.c_str() : nullptr); }
+    const wchar_t* name;
+    std::wstring saved;
+    bool set = false;
+};
+
+// %TMP% first, then %TEMP%, then the user's profile, as Windows chooses, and
+// a folder deeper than MAX_PATH as any other (the file calls take it).
+TEST(Win32Files, TheTemporaryFolderComesFromTmpThenTemp) {
+    SavedVariable tmp(L"TMP"), temp(L"TEMP"), profile(L"USERPROFILE");
+    Scratch dir;
+    std::string deep = dir.path;
+    for (const char* part : {"/aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                             "/bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                             "/cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc"}) {
+        deep += part;
+        ASSERT_TRUE(makeFolder(deep)) << deep;
+    }
+    ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH));
+    const std::string other = dir.path + "/other", profileFolder = dir.path + "/profile";
+    const std::string withSeparator = dir.path + "/";
+    struct Case {
+        const char* tmp;  // null: not set
+        const char* temp;
+        std::string expected;
+    } cases[] = {
+        {deep.c_str(), other.c_str(), deep},
+        {nullptr, deep.c_str(), deep},
+        {nullptr, nullptr, profileFolder},
+        {withSeparator.c_str(), nullptr, dir.path},  // without the closing separator
+    };
+    SetEnvironmentVariableW(L"USERPROFILE", widen(profileFolder.c_str()).c_str());
+    for (const Case& c : cases) {
+        SetEnvironmentVariableW(L"TMP", c.tmp ? widen(c.tmp).c_str() : nullptr);
+        SetEnvironmentVariableW(L"TEMP", c.temp ? widen(c.temp).c_str() : nullptr);
+        EXPECT_EQ(temporaryFolders(), std::vector<std::string>{c.expected}) << (c.tmp ? c.tmp : "-");
+    }
+    SetEnvironmentVariableW(L"TMP", widen(deep.c_str()).c_str());
+    std::string path;
+    FILE* file = createTemporaryFile("olv", "", path);
+    ASSERT_NE(file, nullptr) << "in " << deep << ": " << std::strerror(errno);
+    std::fclose(file);
+    EXPECT_EQ(path.rfind(deep + "/olv", 0), 0u) << path;
+    EXPECT_TRUE(removeFile(path));
+    for (std::string folder = deep; folder.size() > dir.path.size(); folder.erase(folder.rfind('/'))) {
+        EXPECT_TRUE(removeFolder(folder)) << folder;
+    }
 }
 }  // namespace

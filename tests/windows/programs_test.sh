@@ -7,6 +7,7 @@
 # reference frames. Needs an X display with a window manager (with-x.sh gives a
 # private Xvfb with openbox). Skips (77) without wine or the cross compilers.
 # Prints one line per failed check and the figures; exits 1 when a check failed.
+# OV_SCREENS=DIR keeps the screenshots it takes (the settings dialog) there.
 set -uo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 BUILD_DIR DATA_DIR" >&2
@@ -16,7 +17,7 @@ build=$(realpath "$1")
 data=$(realpath "$2")
 linux_capture=${LINUX_CAPTURE:-$(dirname "$data")/saltglass-capture}
 
-for tool in wine wineboot wineserver winepath x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-objdump xdotool xdpyinfo import compare identify sox; do
+for tool in wine wineboot wineserver winepath x86_64-w64-mingw32-gcc-posix x86_64-w64-mingw32-objdump xdotool xdpyinfo wmctrl import compare identify sox; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "programs_test: no X display (run it through tests/support/with-x.sh)" >&2; exit 2; }
@@ -39,9 +40,16 @@ trap cleanup EXIT
 source "$(dirname "$0")/private_wine.sh"
 start_private_wine "$HOME"
 
-# Looks for a window by its Win32 class, which X does not show.
-x86_64-w64-mingw32-gcc-posix -O2 -o "$work/find-window.exe" "$(dirname "$0")/find_window.c" \
-  || { echo "FAIL: find_window.c does not build"; exit 1; }
+# The helpers, Windows programs of their own: find-window looks for a window by
+# its Win32 class (which X does not show) and reads a message box's text;
+# pe-resources reads a program's version and manifest as Windows does;
+# console-host is a console as cmd gives one.
+here=$(dirname "$0")
+for helper in "find-window find_window.c" "pe-resources pe_resources.c -municode -lversion" \
+              "console-host console_host.c -municode"; do
+  set -- $helper
+  x86_64-w64-mingw32-gcc-posix -O2 -o "$work/$1.exe" "$here/$2" "${@:3}" || { echo "FAIL: $2 does not build"; exit 1; }
+done
 
 # The folder a user unzips: both programs and data/ beside them.
 app=$work/saltglass
@@ -52,6 +60,11 @@ rm -f "$app/data/.generated"
 
 # What the C run time prints, without its CRs.
 text() { tr -d '\r' <"$1"; }
+# Runs a program on a console of its own, as from cmd (console-host's options
+# first); prints the console's screen ("| " and a row) and "status N".
+on_console() { wine "$work/console-host.exe" "$@" 2>/dev/null | tr -d '\r'; }
+# The titles of the windows the window manager lists, one a line.
+titles() { wmctrl -l 2>/dev/null | awk '{ $1 = $2 = $3 = ""; sub(/^ +/, ""); print }'; }
 # The id of the shown window with exactly this title, waiting up to 30 s; empty if none.
 window() {
   local id
@@ -107,6 +120,48 @@ for entry in "${cases[@]}"; do
   [ "$stream" = stderr ] || [ ! -s "$work/$other" ] || fail "$exe $arguments: wrote to standard error: $(text "$work/$other")"
 done
 
+# From a console, as from cmd or PowerShell: the desktop program takes the
+# console it was started from, and says there what it says on Linux.
+cases=(
+  "--help|0|usage: saltglass [--window WxH | --fullscreen [WxH]] [--from S] [--mute] [--stats FILE] [--dev]"
+  "--window 12|2|saltglass: --window 12: the size must be WxH, at least 320x240"
+)
+for entry in "${cases[@]}"; do
+  IFS='|' read -r arguments status expected <<<"$entry"
+  # shellcheck disable=SC2086
+  screen=$(cd "$work" && on_console "$(winepath -w "$app/saltglass.exe")" $arguments)
+  line=$(grep -m1 '^| .' <<<"$screen" | cut -c3-)
+  [ "$line" = "$expected" ] && grep -qx "status $status" <<<"$screen" \
+    || fail "saltglass.exe $arguments on a console: '$line' ($(tail -n1 <<<"$screen")), expected '$expected' (status $status)"
+done
+
+# --- The programs' files ----------------------------------------------------------
+# The demo is a desktop program, the capture a console program; each carries
+# the one version, its names and the manifest, as Windows reads them.
+version=$(cd "$work" && wine "$app/saltglass.exe" --version 2>/dev/null | tr -d '\r' | awk '{ print $2 }')
+numbers=$(awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 }' <<<"$version")
+for entry in "saltglass.exe|Windows GUI" "saltglass-capture.exe|Windows CUI"; do
+  IFS='|' read -r exe subsystem <<<"$entry"
+  got=$(x86_64-w64-mingw32-objdump -p "$app/$exe" | awk '$1 == "Subsystem" { print $3, $4 }')
+  [ "$got" = "($subsystem)" ] || fail "$exe: subsystem $got, expected ($subsystem)"
+  wine "$work/pe-resources.exe" "$(winepath -w "$app/$exe")" 2>/dev/null | tr -d '\r' >"$work/resources.txt"
+  for expected in "ProductName: Saltglass" "ProductVersion: $version" "FileVersion: $version" "version $numbers" \
+                  "InternalName: ${exe%.exe}" "OriginalFilename: $exe" \
+                  'FileDescription: Saltglass*' 'LegalCopyright: Copyright [0-9]* the Saltglass developers' \
+                  '*name="Microsoft.Windows.Common-Controls" version="6.0.0.0"*' \
+                  '*<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, System</dpiAwareness>*' \
+                  '*<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>*' \
+                  '*<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>*'; do
+    found=""
+    while IFS= read -r line; do
+      # shellcheck disable=SC2053
+      [[ $line == $expected ]] && { found=1; break; }
+    done <"$work/resources.txt"
+    [ -n "$found" ] || fail "$exe: its resources lack '$expected'"
+  done
+done
+echo "files: saltglass.exe a desktop program, saltglass-capture.exe a console program, both $version with a manifest"
+
 # Without data/ here or beside it, the program says where it looked.
 mkdir -p "$work/bare"
 cp "$app/saltglass-capture.exe" "$work/bare/"
@@ -116,15 +171,21 @@ line=$(text "$work/err" | head -n1)
 [ "$got" -ne 0 ] && [[ $line == "saltglass-capture: cannot find the demo's data folder 'data'; looked in "*bare* ]] \
   || fail "no data: status $got, '$line'"
 
-# --- The demo as it starts with no arguments -------------------------------------
-# The settings dialog: Return takes the desktop's mode full screen; the question
-# about the software renderer: Return answers Yes.
-(cd "$app" && exec wine ./saltglass.exe >"$work/player.out" 2>"$work/player.err") &
+# --- The demo as a double click starts it ----------------------------------------
+# No console and no standard streams: the settings dialog and then the demo,
+# no console window. Return in the dialog takes the desktop's mode full screen;
+# the question about the software renderer: Return answers Yes.
+(cd "$work" && exec wine start /wait /unix "$app/saltglass.exe" >"$work/player.out" 2>"$work/player.err") &
 pid=$!
 dialog=$(window "Olvaren Display Settings")
 if [ -z "$dialog" ]; then
   fail "player: no settings dialog: $(text "$work/player.err")"
 else
+  [ "$(titles)" = "Olvaren Display Settings" ] || fail "player: with the dialog, windows: $(titles | tr '\n' ';')"
+  if [ -n "${OV_SCREENS:-}" ]; then
+    mkdir -p "$OV_SCREENS"
+    import -frame -window "$dialog" "$OV_SCREENS/dialog.png" 2>/dev/null
+  fi
   xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
   question=$(window Olvaren)
   [ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
@@ -144,12 +205,34 @@ else
       sleep 0.5
     done
     [ "${colours:-0}" -gt 2 ] || fail "player: full screen shows ${colours:-no} colours, not a picture"
+    [ "$(titles)" = "Saltglass - Olvaren" ] || fail "player: with the demo, windows: $(titles | tr '\n' ';')"
     xdotool windowactivate --sync "$demo" key Escape 2>/dev/null
   fi
 fi
 finish 20
 status=$?
 [ $status -eq 0 ] || fail "player: the run from the dialog ended with status $status: $(text "$work/player.err")"
+
+# Without a console the problem is shown in the error box and logged in %TEMP%:
+# the program alone, away from its data.
+mkdir -p "$work/alone"
+cp "$app/saltglass.exe" "$work/alone/"
+(cd "$work/alone" && exec wine start /wait /unix "$work/alone/saltglass.exe" >/dev/null 2>&1) &
+pid=$!
+box=$(window Olvaren)
+shown=$(wine "$work/find-window.exe" "#32770" Olvaren 2>/dev/null | tr -d '\r' | tail -n +2 | tr '\n' ' ')
+[ -n "$box" ] && xdotool windowactivate --sync "$box" key Return 2>/dev/null
+finish 20
+status=$?
+expected="cannot find the demo's data folder 'data'; looked in "
+[[ $shown == "A runtime error has occurred in module saltglass."*"$expected"*alone* ]] \
+  || fail "no console: the box says '$shown'"
+log=$(log_files | head -n1)
+logged=$([ -n "$log" ] && tr -d '\r' <"$log" | tr '\n' ' ')
+[[ $logged == "Module: saltglass $expected"*alone* ]] || fail "no console: the log holds '$logged'"
+[ $status -ne 0 ] || fail "no console: a run without its data ended with status 0"
+echo "no console: status $status, the box and the log say: ${logged#Module: saltglass }"
+[ -n "$log" ] && rm -f "$log"
 
 # --- The demo in a window, from 150 s ------------------------------------------
 # The Linux capture's frame at that second gives the background's colour.
@@ -194,18 +277,16 @@ status=$?
 [ $status -eq 0 ] || fail "player: Escape ended it with status $status: $(text "$work/player.err")"
 [ -z "$(log_files)" ] || fail "player: a run that ended well left a log: $(log_files)"
 
-# Ctrl-C in the console ends the run as Escape does (Wine turns SIGINT into it).
-(cd "$app" && exec wine ./saltglass.exe --window 320x240 --mute >"$work/player.out" 2>"$work/player.err") &
+# Ctrl-C in the console it was started from ends the run as Escape does.
+(cd "$app" && on_console --interrupt-on "Saltglass - Olvaren" ./saltglass.exe --window 320x240 --mute \
+   >"$work/player.out") &
 pid=$!
 question=$(window Olvaren)
 [ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
 demo=$(window "Saltglass - Olvaren")
 [ -n "$demo" ] || fail "player (Ctrl-C): no window"
-sleep 1
-kill -INT $pid
-finish 20
-status=$?
-[ $status -eq 0 ] || fail "player: Ctrl-C ended it with status $status: $(text "$work/player.err")"
+finish 30
+grep -qx "status 0" "$work/player.out" || fail "player: Ctrl-C ended it with $(tail -n1 "$work/player.out")"
 
 # --- The sound ------------------------------------------------------------------
 # The music through Wine's ALSA driver, whose default device is ALSA's file plugin
@@ -276,12 +357,16 @@ awk -v f="$frames" -v w="$windows_seconds" -v l="$linux_seconds" \
 
 # --video: ffmpeg.exe from the PATH (a stand-in that records what it was given)
 # gets the raw frames on its input, then muxes them with the sound into the
-# file named, each argument whole, however it is spelled.
-mkdir -p "$work/bin"
-x86_64-w64-mingw32-gcc-posix -O2 -o "$work/bin/ffmpeg.exe" "$(dirname "$0")/ffmpeg_standin.c" \
+# file named, each argument whole, however it is spelled. Its PATH folder is
+# named in letters no ANSI code page holds all of, as a user's folder may be;
+# the encoder inherits its three standard handles and none of the capture's
+# own (here its standard output and error, files).
+bin="$work/bin José 日本"
+mkdir -p "$bin"
+x86_64-w64-mingw32-gcc-posix -O2 -o "$bin/ffmpeg.exe" "$here/ffmpeg_standin.c" \
   || { echo "FAIL: ffmpeg_standin.c does not build"; exit 1; }
 video="clip with spaces é.mp4"
-(cd "$work" && WINEPATH=$(winepath -w "$work/bin") FFMPEG_STANDIN_LOG=$(winepath -w "$work/ffmpeg.log") \
+(cd "$work" && WINEPATH=$(winepath -w "$bin") FFMPEG_STANDIN_LOG=$(winepath -w "$work/ffmpeg.log") \
   wine "$app/saltglass-capture.exe" --size 160x120 --fps 10 --to 1 --video "$video" >"$work/out" 2>"$work/err")
 status=$?
 [ $status -eq 0 ] || fail "capture --video: status $status: $(text "$work/err")"
@@ -293,8 +378,11 @@ mux=$(awk 'BEGIN { RS = "" } NR == 2' "$work/ffmpeg.log" 2>/dev/null)
 [ "$runs" = 2 ] || fail "capture --video: ffmpeg ran ${runs:-0} times, expected 2"
 grep -qx 'stdin 576000' <<<"$encoder" || fail "capture --video: the encoder read $(grep stdin <<<"$encoder")"
 grep -qx -- '-s' <<<"$encoder" && grep -qx '160x120' <<<"$encoder" || fail "capture --video: the encoder's arguments: $encoder"
-last=$(grep -v '^stdin ' <<<"$mux" | tail -n1)
+last=$(sed -n '/^handles /q; p' <<<"$mux" | tail -n1)
 [[ $last == ?:/*"/$video" ]] || fail "capture --video: the mux wrote '$last', expected the absolute path of '$video'"
+for run in "$encoder" "$mux"; do
+  grep -qx 'handles 0' <<<"$run" || fail "capture --video: ffmpeg.exe holds handles of the capture's: $(sed -n '/^handles /,/^stdin /p' <<<"$run" | tr '\n' ';')"
+done
 echo "capture --video: ffmpeg.exe from the PATH ran $runs times, the encoder read $(grep -o '[0-9]*$' <<<"$(grep '^stdin' <<<"$encoder")") bytes, the mux wrote $last"
 leftovers=$(find "$WINEPREFIX/drive_c/users" -name 'saltglass-capture-*' 2>/dev/null)
 [ -z "$leftovers" ] || fail "capture --video: temporary files left: $leftovers"
@@ -329,6 +417,36 @@ else
   head -n1 "$log" | grep -q '^Module: ' || fail "damaged data: the log holds '$(head -c 200 "$log")'"
   echo "damaged data: status $status, the log $logged says: $(tr -d '\r' <"$log" | tr '\n' ' ' | cut -c1-120)"
 fi
+
+# A %TEMP% deeper than MAX_PATH takes the log as any other folder; one that is
+# not there is named, with the reason, in the line that says no log was made.
+# (Wine takes TMP and TEMP from its registry, not from Linux's environment: a
+# console's "set" gives them.)
+deep=$work/temp/$(printf 'd%.0s' $(seq 100))/$(printf 'e%.0s' $(seq 100))/$(printf 'f%.0s' $(seq 100))
+mkdir -p "$deep"
+for folder in "$deep" "$work/temp/missing"; do
+  windows_folder="Z:${folder//\//\\}"  # winepath cuts at MAX_PATH
+  screen=$(cd "$work/damaged" && on_console --set "TMP=$windows_folder" --set "TEMP=$windows_folder" \
+             ./saltglass-capture.exe --size 160x120 --to 0.5 --frames g)
+  portable="Z:$folder"
+  if [ -d "$folder" ]; then
+    logged=$(sed -n 's/^| saltglass-capture: the run failed; see the log //p' <<<"$screen")
+    [ "${logged%/*}" = "$portable" ] && [ -f "$folder/${logged##*/}" ] \
+      || fail "a %TEMP% of ${#windows_folder} characters: no log there: $(grep '^| .' <<<"$screen" | tr '\n' ' ')"
+    echo "a %TEMP% of ${#windows_folder} characters: the log is ${logged##*/} there"
+  else
+    expected="saltglass-capture: cannot create an error log in $portable (No such file or directory); errors are shown but not logged"
+    grep -qxF "| $expected" <<<"$screen" || fail "a missing %TEMP%: $(grep '^| .' <<<"$screen" | tr '\n' ' ')"
+  fi
+done
+
+# An argument that holds half of a UTF-16 surrogate pair, which Windows can hand
+# over and no UTF-8 spells, is refused rather than read as another name.
+screen=$(cd "$work" && on_console "$(winepath -w "$app/saltglass-capture.exe")" --to 0.1 --frames 'lone-\uDC80')
+line=$(grep -m1 '^| .' <<<"$screen" | cut -c3-)
+[ "$line" = 'saltglass-capture: lone-\uDC80: holds half of a UTF-16 surrogate pair alone, which is not text' ] \
+  && grep -qx "status 2" <<<"$screen" || fail "a lone surrogate: '$line' ($(tail -n1 <<<"$screen"))"
+[ -z "$(find "$work" -maxdepth 1 -name 'lone-*')" ] || fail "a lone surrogate: made $(find "$work" -maxdepth 1 -name 'lone-*')"
 
 if [ $failures -eq 0 ]; then
   echo "windows programs: all passed"

@@ -26,6 +26,27 @@ TEST(Win32Text, ConvertsBothWaysWithoutLoss) {
     }
 }
 
+// Half a surrogate pair alone has no UTF-8 spelling: refused, where narrow
+// would put U+FFFD in its place.
+TEST(Win32Text, ExactlyRefusesALoneSurrogate) {
+    const struct {
+        const wchar_t* utf16;
+        bool spelt;
+    } cases[] = {
+        {L"frames-\xD83C\xDFB5", true},  // a pair
+        {L"frames-\xDC80", false},       // a low half alone
+        {L"frames-\xD83C", false},       // a high half at the end
+        {L"\xD83Cx", false},             // a high half before another letter
+        {L"\xDFB5\xD83C", false},        // a pair the wrong way round
+        {L"", true},
+    };
+    for (const auto& c : cases) {
+        std::string out = "left over";
+        EXPECT_EQ(narrowExactly(c.utf16, out), c.spelt) << narrow(c.utf16);
+        if (c.spelt) EXPECT_EQ(out, narrow(c.utf16));
+    }
+}
+
 TEST(Win32Text, NullIsEmpty) {
     EXPECT_EQ(widen(nullptr), std::wstring());
     EXPECT_EQ(narrow(nullptr), std::string());

@@ -1,15 +1,39 @@
 // The demo's 45 images, drawn with cairo and set in DejaVu Sans with pango:
 // glass beads, the crew's captions, cartoon faces, greeting signs and icons.
+// Each is laid out in small units of its own (a bead on 64 x 64, a caption on
+// 128 x 64) and drawn with as many pixels as the demo's layout shows it on the
+// largest screen it is made for.
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "demo/layout.h"
 #include "tools/generate/generate.h"
 #include "tools/generate/painting.h"
 
 namespace {
 const double kPi = 3.14159265358979;
 const unsigned kInk = 0x1f1a24;  // outlines and dark strokes, everywhere
+
+// At most 2048 pixels a side: a texture any OpenGL driver still in use takes
+// (the display would shrink a larger image to the driver's limit).
+const int kLargestSide = 2048;
+
+// One side of an image drawn over `covered` screen pixels: the power of two at
+// or above them, so the image is never magnified (the display uploads powers of
+// two and would resample any other size, down to the nearer one).
+int sideFor(double covered) {
+    int side = 1;
+    while (side < covered && side < kLargestSide) side *= 2;
+    return side;
+}
+
+// A painting laid out on width x height units for an image the demo draws on
+// the quad: as many pixels each way as the quad covers on the largest screen.
+Painting paintingFor(int width, int height, const DemoQuadSize& quad) {
+    return Painting(width, height, sideFor(quad.pixelsAcross(kLargestScreenWidth)),
+                    sideFor(quad.pixelsUp(kLargestScreenHeight)));
+}
 
 // Fills the current path with a linear gradient from top (light) to bottom.
 void fillVertical(cairo_t* cr, double top, double bottom, unsigned light, unsigned dark) {
@@ -108,11 +132,11 @@ void writeBlobs(const std::string& dir, Report& report) {
     const unsigned colours[12] = {0x2ec4c4, 0x2fa8d8, 0x3a86e0, 0x4a6ae6, 0x5e54e0, 0x7a4ade,
                                   0x9446d8, 0xad42cc, 0xc63fbe, 0xd93fa8, 0xe64492, 0xef4f7c};
     for (int i = 0; i < 12; ++i) {
-        Painting p(64, 64);
+        Painting p = paintingFor(64, 64, kBlobQuad);
         glassBead(p, colours[i], false);
         report.image(p.savePng(dir + "/blob" + std::to_string(i) + ".png"));
     }
-    Painting lead(64, 64);
+    Painting lead = paintingFor(64, 64, kBlobQuad);
     glassBead(lead, 0xf5c542, true);
     report.image(lead.savePng(dir + "/blob12.png"));
 }
@@ -154,7 +178,7 @@ void writeMembers(const std::string& dir, Report& report) {
                            {"DIRECTION", "on the beat", 0x9a9aa6}, {"SOUND", "in waves", 0x3a6fd6},
                            {"TESTING", "on bugs", 0xf2efe8}};
     for (int i = 0; i < 7; ++i) {
-        Painting p(128, 64);
+        Painting p = paintingFor(128, 64, kCaptionQuad);
         caption(p, roles[i].name, roles[i].medium, roles[i].accent);
         report.image(p.savePng(dir + "/member" + std::to_string(i) + ".png"));
     }
@@ -374,7 +398,7 @@ void writeFaces(const std::string& dir, Report& report) {
         {0xe9c4ff, 0xef6bde, 0x3d7fd6, F::kBob, F::kGlasses, F::kSmile},
     };
     for (int i = 0; i < 7; ++i) {
-        Painting p(128, 128);
+        Painting p = paintingFor(128, 128, kFaceQuad);
         face(p, styles[i]);
         report.image(p.savePng(dir + "/face" + std::to_string(i) + ".png"));
     }
@@ -437,7 +461,7 @@ void writeGreetings(const std::string& dir, Report& report) {
                                 {"DREAM", "BIG"},       {"SEE YOU", "SOON!"}};
     const unsigned inks[3] = {0x2b2350, 0x7a1f3c, 0x1f4f5c};
     for (int i = 0; i < 10; ++i) {
-        Painting p(128, 64);
+        Painting p = paintingFor(128, 64, kSignQuad);
         bool wood = i % 2 == 0;
         sign(p, lines[i][0], lines[i][1], wood, wood ? 0x2a1608 : inks[i % 3]);
         report.image(p.savePng(dir + "/greets" + std::to_string(i) + ".png"));
@@ -530,7 +554,7 @@ void writeSymbols(const std::string& dir, Report& report) {
     const Symbol symbols[8] = {{star, 0xffc83d},     {heart, 0xef476f}, {note, 0x4f86e8}, {moon, 0xe8e49a},
                                {sun, 0xf0a030},      {lightning, 0xffe04a}, {gem, 0x4fd8c0}, {flower, 0xa07ee0}};
     for (int i = 0; i < 8; ++i) {
-        Painting p(64, 64);
+        Painting p = paintingFor(64, 64, kSymbolQuad);
         cairo_t* cr = p.cr();
         symbols[i].shape(cr);
         icon(p, symbols[i].colour);

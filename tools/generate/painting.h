@@ -9,11 +9,19 @@
 
 class Painting {
 public:
+    // A picture of width x height pixels.
     Painting(int width, int height);
+    // A picture laid out in units of width x height and drawn on pixelsWide x
+    // pixelsHigh pixels: the same drawing calls make the same picture at any
+    // size, stretched to fill the pixels (each way by its own factor), with all
+    // the detail the pixels can hold: outlines and type are drawn at the size
+    // of the pixels, never enlarged from a smaller picture.
+    Painting(int width, int height, int pixelsWide, int pixelsHigh);
     ~Painting();
     Painting(const Painting&) = delete;
     Painting& operator=(const Painting&) = delete;
     cairo_t* cr() const { return context; }
+    // The size in pixels.
     int width() const { return w; }
     int height() const { return h; }
     // Straight (not premultiplied) RGBA, 8 bits a channel; false when the file
@@ -45,7 +53,9 @@ struct TextStyle {
     bool condensed = false;
 };
 // The line set in DejaVu Sans, centred on cx with its ink's middle at cy, as
-// the current path (fill or stroke it). Returns the ink's width.
+// the current path (fill or stroke it), in the painting's units: placed where it
+// would be on a picture of one pixel a unit, whatever the pixels. Returns the
+// ink's width.
 double textPath(cairo_t* cr, const std::string& line, double cx, double cy, const TextStyle& style);
 // The ink width the line would have.
 double textWidth(const std::string& line, const TextStyle& style);
