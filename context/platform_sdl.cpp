@@ -200,6 +200,13 @@ private:
             case SDLK_RIGHT: self->events->onKey(OV_KEY_RIGHT); break;
             case SDLK_HOME: self->events->onKey(OV_KEY_HOME); break;
             case SDLK_F1: self->events->onKey(OV_KEY_F1); break;
+            case SDLK_PAGEUP: self->events->onKey(OV_KEY_PAGE_UP); break;
+            case SDLK_PAGEDOWN: self->events->onKey(OV_KEY_PAGE_DOWN); break;
+            case SDLK_COMMA: self->events->onKey(OV_KEY_COMMA); break;
+            case SDLK_PERIOD: self->events->onKey(OV_KEY_PERIOD); break;
+            case SDLK_LEFTBRACKET: self->events->onKey(OV_KEY_LEFT_BRACKET); break;
+            case SDLK_RIGHTBRACKET: self->events->onKey(OV_KEY_RIGHT_BRACKET); break;
+            case SDLK_BACKSPACE: self->events->onKey(OV_KEY_BACKSPACE); break;
             default: break;
             }
         }

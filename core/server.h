@@ -46,7 +46,20 @@ enum : int {
 };
 
 // Keys the window passes on as OV_MSG_KEY_DOWN (Escape closes the window instead).
-enum : int { OV_KEY_SPACE = 1, OV_KEY_LEFT, OV_KEY_RIGHT, OV_KEY_HOME, OV_KEY_F1 };
+enum : int {
+    OV_KEY_SPACE = 1,
+    OV_KEY_LEFT,
+    OV_KEY_RIGHT,
+    OV_KEY_HOME,
+    OV_KEY_F1,
+    OV_KEY_PAGE_UP,
+    OV_KEY_PAGE_DOWN,
+    OV_KEY_COMMA,
+    OV_KEY_PERIOD,
+    OV_KEY_LEFT_BRACKET,
+    OV_KEY_RIGHT_BRACKET,
+    OV_KEY_BACKSPACE,
+};
 
 class IOvMessage {
 public:

@@ -5,6 +5,7 @@
 #include <libopenmpt/libopenmpt.hpp>
 #include <libopenmpt/libopenmpt_version.h>
 
+#include <cmath>
 #include <ostream>
 #include <streambuf>
 #include <vector>
@@ -88,6 +89,55 @@ private:
     int lastRow = -1;
 };
 
+// The module's own timing answers: libopenmpt walks the song from its
+// beginning to the row asked for (about a millisecond for a song of a few
+// minutes), on a module that never plays.
+class SongMap : public IOvSongMap {
+public:
+    explicit SongMap(std::unique_ptr<openmpt::module> m) : module(std::move(m)) {
+        beats.assign(static_cast<size_t>(std::max(module->get_num_orders(), 0)), 0);
+    }
+
+    int getOrderCount() override { return module->get_num_orders(); }
+    int getPattern(int order) override {
+        if (order < 0 || order >= getOrderCount()) return -1;
+        int pattern = module->get_order_pattern(order);
+        return pattern >= 0 && pattern < module->get_num_patterns() ? pattern : -1;
+    }
+    int getRowCount(int order) override {
+        int pattern = getPattern(order);
+        return pattern < 0 ? 0 : module->get_pattern_num_rows(pattern);
+    }
+    // libopenmpt tells no rows per beat, but its estimate of the beats per
+    // minute is made from them: with the classic tempo of XM, MOD, S3M and IT
+    // (a tick lasts 2.5 / tempo s) it is 24 * tempo / (speed * rows per beat).
+    // An estimate that gives no whole number (the modern tempo of a few
+    // OpenMPT modules) says nothing: 4.
+    int getRowsPerBeat(int order) override {
+        if (getRowCount(order) == 0) return kDefaultRowsPerBeat;
+        int& known = beats[static_cast<size_t>(order)];
+        if (known == 0) {
+            known = kDefaultRowsPerBeat;
+            module->set_position_order_row(order, 0);
+            double speed = module->get_current_speed(), tempo = module->get_current_tempo();
+            double bpm = module->get_current_estimated_bpm();
+            double rows = speed > 0 && bpm > 0 ? 24.0 * tempo / (speed * bpm) : 0;
+            if (rows >= 1 && rows <= 64 && std::fabs(rows - std::round(rows)) < 0.05) known = static_cast<int>(std::round(rows));
+        }
+        return known;
+    }
+    bool getRowTime(int order, int row, double& seconds) override {
+        if (row < 0 || row >= getRowCount(order)) return false;
+        seconds = module->set_position_order_row(order, row);
+        return true;
+    }
+
+private:
+    static const int kDefaultRowsPerBeat = 4;
+    std::unique_ptr<openmpt::module> module;
+    std::vector<int> beats;  // per order: 0 until asked
+};
+
 std::unique_ptr<openmpt::module> load(const unsigned char* data, size_t size) {
     try {
         return std::make_unique<openmpt::module>(reinterpret_cast<const std::uint8_t*>(data), size, gQuiet);
@@ -101,6 +151,12 @@ bool isDecoderVersionExpected() {
     std::uint32_t running = openmpt::get_library_version();
     std::uint32_t built = (OPENMPT_API_VERSION_MAJOR << 24) | (OPENMPT_API_VERSION_MINOR << 16) | OPENMPT_API_VERSION_PATCH;
     return running == built;
+}
+
+std::unique_ptr<IOvSongMap> openSongMap(const unsigned char* data, size_t size) {
+    std::unique_ptr<openmpt::module> module = load(data, size);
+    if (!module) return nullptr;
+    return std::make_unique<SongMap>(std::move(module));
 }
 
 std::unique_ptr<IOvSource> openModuleSource(const unsigned char* data, size_t size) {

@@ -1,5 +1,6 @@
 #include "music/music_local.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -36,11 +37,13 @@ OvMusic::~OvMusic() {
 
 void OvMusic::release() {
     stop();
+    ahead.stop();
     playing = false;
     paused = false;
     // The output goes first so that no audio thread touches what follows.
     player.reset();
-    source.reset();
+    seam.reset(nullptr);
+    map.reset();
     isModule = false;
     data.clear();
     data.shrink_to_fit();
@@ -74,33 +77,39 @@ bool OvMusic::open(IOvStream* stream, const char* name) {
         getError()->report(kModule, "Unable to read data from music %s.", file.c_str());
         return false;
     }
-    std::unique_ptr<IOvSource> loaded = openModuleSource(data.data(), data.size());
-    isModule = loaded != nullptr;
-    if (!loaded) loaded = openStreamSource(data.data(), data.size());
+    std::unique_ptr<IOvSource> loaded = openSource(data, isModule);
     if (!loaded) {
         getError()->report(kModule, "Unable to load music %s as any known format.", file.c_str());
         return false;
     }
     lockDecoder();
-    source = std::move(loaded);
+    seam.reset(std::move(loaded));
     unlockDecoder();
     return true;
+}
+
+std::unique_ptr<IOvSource> OvMusic::openSource(const std::vector<unsigned char>& bytes, bool& module) {
+    std::unique_ptr<IOvSource> loaded = openModuleSource(bytes.data(), bytes.size());
+    module = loaded != nullptr;
+    if (!loaded) loaded = openStreamSource(bytes.data(), bytes.size());
+    return loaded;
 }
 
 bool OvMusic::replace(const unsigned char* bytes, size_t size) {
     if (!mutex) return false;
     std::vector<unsigned char> copy(bytes, bytes + size);
-    std::unique_ptr<IOvSource> loaded = openModuleSource(copy.data(), copy.size());
-    bool module = loaded != nullptr;
-    if (!loaded) loaded = openStreamSource(copy.data(), copy.size());
+    bool module = false;
+    std::unique_ptr<IOvSource> loaded = openSource(copy, module);
     if (!loaded) return false;
     stop();
+    ahead.stop();
     lockDecoder();
-    // The old source goes before the bytes it may read from.
-    source = std::move(loaded);
+    // The old decoders go before the bytes they may read from.
+    seam.reset(std::move(loaded));
     data.swap(copy);
     isModule = module;
     unlockDecoder();
+    map.reset();
     return true;
 }
 
@@ -122,7 +131,7 @@ void OvMusic::play() {
         mutex->unlock();
     }
     lockDecoder();
-    if (source) source->restart();
+    seam.restart();
     playing = true;
     if (player) player->restartTimeLine();
     unlockDecoder();
@@ -139,6 +148,8 @@ void OvMusic::pause() {
     if (paused) return;
     lockDecoder();
     paused = true;
+    // Paused, the heard song would never reach a seam: the cue takes over as it resumes.
+    seam.dropSeam();
     unlockDecoder();
 }
 
@@ -153,44 +164,136 @@ void OvMusic::resume() {
 
 float OvMusic::getTime() {
     lockDecoder();
-    unsigned ms = source ? source->getTimeMs() : 0;
+    IOvSource* followed = seam.followedSong();
+    unsigned ms = followed ? followed->getTimeMs() : 0;
     unlockDecoder();
     return static_cast<float>(ms) * 0.001f;
 }
 
 bool OvMusic::getPosition(int& order, int& pattern, int& row) {
     lockDecoder();
-    bool known = source && source->getPosition(order, pattern, row);
+    IOvSource* followed = seam.followedSong();
+    bool known = followed && followed->getPosition(order, pattern, row);
     unlockDecoder();
     return known;
 }
 
 double OvMusic::getLength() {
     lockDecoder();
-    unsigned ms = source ? source->getLengthMs() : 0;
+    unsigned ms = seam.hasSong() ? seam.heardSong()->getLengthMs() : 0;
     unlockDecoder();
     return ms / 1000.0;
 }
 
 bool OvMusic::setTime(float seconds) {
-    if (isModule || !source) return false;
+    if (isModule) return false;
     lockDecoder();
-    bool moved = source->setTimeMs(static_cast<unsigned>(seconds * 1000.0f));
+    bool moved = seam.hasSong() && seam.followedSong()->setTimeMs(static_cast<unsigned>(seconds * 1000.0f));
     unlockDecoder();
     return moved;
 }
 
 void OvMusic::render(float* stereo, unsigned frames) {
-    if (!player) {
+    lockDecoder();
+    bool cueing = seam.isCueing();
+    unlockDecoder();
+    unsigned done = 0;
+    if (cueing) {
+        // The output never touches the cue until it is taken: no lock held while it decodes.
+        done = seam.renderCue(stereo, frames, onRenderedZxx, this);
+    } else if (!player) {
         produce(stereo, frames, onRenderedZxx);
         return;
+    } else {
+        lockDecoder();
+        // Paused, the output thread gives silence and this thread moves the song on.
+        if (playing && paused && seam.hasSong()) done = seam.heardSong()->render(stereo, frames, onRenderedZxx, this);
+        unlockDecoder();
     }
-    unsigned done = 0;
-    lockDecoder();
-    // Paused, the output thread gives silence and this thread moves the song on.
-    if (playing && paused && source) done = source->render(stereo, frames, onRenderedZxx, this);
-    unlockDecoder();
     std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
+}
+
+void OvMusic::cue(double seamSeconds, unsigned long long frames) {
+    if (!mutex) return;
+    if (player) player->settle();
+    // (The output may free a decoder meanwhile, never take one.)
+    lockDecoder();
+    bool needsSpare = seam.needsSpare();
+    unlockDecoder();
+    // Decoded ahead for this very replay: taken as it is (waited for if still under way).
+    OvDecodedAhead decoded;
+    if (frames > 0 && ahead.holdsSong() && ahead.frames() == frames) {
+        decoded = ahead.finish();
+        if (decoded.frames != frames && !decoded.ended) {
+            lockDecoder();
+            seam.giveSpare(std::move(decoded.song));
+            unlockDecoder();
+            needsSpare = false;
+        }
+    } else if (ahead.holdsSong() && needsSpare) {
+        stopAhead();
+        needsSpare = false;
+    }
+    // Made once, outside the lock: the output plays on meanwhile.
+    std::unique_ptr<IOvSource> spare;
+    if (!decoded.song && needsSpare) {
+        bool module = false;
+        spare = openSource(data, module);
+        if (!spare) return;
+    }
+    // Marks heard but not yet delivered belong to the picture the replay replaces.
+    if (mutex->lock(0)) {
+        while (OvMusicSignal* s = signals.getFirst()) delete s;
+        mutex->unlock();
+    }
+    lockDecoder();
+    if (spare) seam.giveSpare(std::move(spare));
+    // Stopped or paused, nothing is heard to play on with.
+    bool playsOn = player && seamSeconds >= 0 && playing && !paused;
+    long long seamFrame = playsOn ? std::llround(seamSeconds * OV_SAMPLE_RATE) : -1;
+    if (decoded.song) seam.cue(seamFrame, player != nullptr, std::move(decoded));
+    else seam.cue(seamFrame, player != nullptr);
+    unlockDecoder();
+}
+
+void OvMusic::prepareCue(unsigned long long frames, unsigned block) {
+    if (frames == aheadFrames && block == aheadBlock) return;
+    stopAhead();
+    aheadFrames = frames;
+    aheadBlock = block;
+    decodeAhead();
+}
+
+void OvMusic::stopAhead() {
+    std::unique_ptr<IOvSource> song = ahead.stop();
+    if (!song) return;
+    lockDecoder();
+    if (seam.needsSpare()) seam.giveSpare(std::move(song));
+    unlockDecoder();
+}
+
+void OvMusic::decodeAhead() {
+    if (aheadFrames == 0 || ahead.holdsSong()) return;
+    lockDecoder();
+    std::unique_ptr<IOvSource> song = seam.takeSpare();
+    unlockDecoder();
+    if (song) ahead.start(std::move(song), aheadFrames, aheadBlock);
+}
+
+double OvMusic::takeCue() {
+    if (!mutex) return 0;
+    lockDecoder();
+    seam.take();
+    playing = true;
+    unsigned long long frames = seam.framesToSeam();
+    if (player) player->restartTimeLine();
+    unlockDecoder();
+    return static_cast<double>(frames) / OV_SAMPLE_RATE;
+}
+
+IOvSongMap* OvMusic::getSongMap() {
+    if (!map && isModule) map = openSongMap(data.data(), data.size());
+    return map.get();
 }
 
 void OvMusic::pullAudio(void* user, float* stereo, unsigned frames) {
@@ -201,7 +304,7 @@ double OvMusic::getOutputLatency() { return player ? player->outputLatency() : 0
 
 void OvMusic::produce(float* stereo, unsigned frames, IOvSource::MarkSink sink) {
     unsigned done = 0;
-    if (playing && !paused && source) done = source->render(stereo, frames, sink, this);
+    if (playing && !paused) done = seam.produce(stereo, frames, sink, this);
     std::memset(stereo + done * 2, 0, (frames - done) * 2 * sizeof(float));
 }
 
@@ -222,6 +325,8 @@ void OvMusic::record(unsigned char parameter, double heardAt) {
 
 bool OvMusic::receive(IOvMessage* message) {
     if (message->getId() == OV_MSG_UPDATE && player) player->recoverIfLost();
+    // The decoder a cue freed (the heard song it took over from) is decoded ahead.
+    if (message->getId() == OV_MSG_UPDATE) decodeAhead();
     if (message->getId() == OV_MSG_UPDATE && mutex) {
         // The marks whose sound is heard by now, oldest first; the rest wait.
         OvList<OvMusicSignal> taken;

@@ -11,6 +11,7 @@
 #include "music/audio_output.h"
 #include "music/music.h"
 #include "music/mutex.h"
+#include "music/seam.h"
 #include "music/source.h"
 
 struct OvMusicSignal : OvListItem<OvMusicSignal> {
@@ -40,6 +41,10 @@ public:
     void render(float* stereo, unsigned frames) override;
     bool replace(const unsigned char* data, size_t size) override;
     double getOutputLatency() override;
+    void cue(double seam, unsigned long long frames) override;
+    void prepareCue(unsigned long long frames, unsigned block) override;
+    double takeCue() override;
+    IOvSongMap* getSongMap() override;
 
     bool receive(IOvMessage* message) override;
 
@@ -59,12 +64,23 @@ private:
     void record(unsigned char parameter, double heardAt);
     void lockDecoder();
     void unlockDecoder();
+    // A decoder of the song's bytes: a module, else a sampled stream; null when neither takes them.
+    static std::unique_ptr<IOvSource> openSource(const std::vector<unsigned char>& bytes, bool& module);
 
     bool playing = false;
     bool paused = false;
     std::vector<unsigned char> data;  // the whole file; the decoder plays from a copy of its own
-    std::unique_ptr<IOvSource> source;
+    OvSeam seam;                      // the heard song and a seek's cue; under the decoder's lock
     bool isModule = false;
+    std::unique_ptr<IOvSongMap> map;  // made when first asked for; main thread
+    // The cue decoded ahead and what it is to be; main thread.
+    OvAhead ahead;
+    unsigned long long aheadFrames = 0;
+    unsigned aheadBlock = 0;
+    // Starts decoding the cue ahead when one is wanted and a decoder is free.
+    void decodeAhead();
+    // The decoder being decoded ahead back as the spare (for a cue of other frames).
+    void stopAhead();
     std::unique_ptr<OvAudioPlayer> player;  // null for manual output
     OvList<OvMusicSignal> signals;          // oldest first; guarded by mutex
     OvHolder<IOvMutex> mutex;

@@ -31,6 +31,8 @@ public:
 
 // A tracker module from memory, or null when libopenmpt does not take the bytes.
 std::unique_ptr<IOvSource> openModuleSource(const unsigned char* data, size_t size);
+// The map of a module from memory (see IOvSongMap), or null for anything else.
+std::unique_ptr<IOvSongMap> openSongMap(const unsigned char* data, size_t size);
 // A sampled stream (WAV, FLAC, Ogg Vorbis, MP3...) from memory, decoded whole;
 // null when libsndfile does not take the bytes.
 std::unique_ptr<IOvSource> openStreamSource(const unsigned char* data, size_t size);

@@ -51,6 +51,10 @@ bool parseCaptureOptions(int argc, char** argv, OvCaptureOptions& o, std::string
             o.help = true;
             continue;
         }
+        if (a == "--loop") {
+            error = "--loop: the capture renders the demo straight through; a section is looped in the player, with --dev";
+            return false;
+        }
         const bool known = a == "--size" || a == "--fps" || a == "--every" || a == "--from" || a == "--to" ||
                            a == "--frames" || a == "--audio" || a == "--video";
         if (!known) {

@@ -17,8 +17,12 @@ const char* kUsage =
     "  --mute             play in real time without sound\n"
     "  --stats FILE       write the run's frame times per scene to FILE (JSON) when it ends\n"
     "  --dev              the demo maker's keys: Space pauses and resumes, Left and Right jump\n"
-    "                     5 s back or on, Home starts again, F1 shows the overlay; the music,\n"
-    "                     an image or a scene changed in data/ is used from the same second\n"
+    "                     5 s back or on, Home starts again, PageUp and PageDown go to the\n"
+    "                     previous and next pattern of the music's order list, comma and period\n"
+    "                     a beat back or on, [ and ] set a loop's start and end, Backspace\n"
+    "                     clears it, F1 shows the overlay; the music, an image or a scene\n"
+    "                     changed in data/ is used from the same second\n"
+    "  --loop A:B         with --dev: play from second A to second B again and again\n"
     "  --help             print this and exit\n"
     "  --version          print the version and exit\n"
     "Escape or closing the window ends the demo.\n"
@@ -46,7 +50,7 @@ int usageError(const char* program, const std::string& line, const std::string& 
 std::string playerUsage(const char* program) {
     std::string first = std::string("usage: ") + program + " ";
     return first + "[--window WxH | --fullscreen [WxH]] [--from S] [--mute] [--stats FILE] [--dev]\n" +
-           std::string(first.size(), ' ') + "[--help] [--version]\n" + kUsage;
+           std::string(first.size(), ' ') + "[--loop A:B] [--help] [--version]\n" + kUsage;
 }
 
 bool parseSize(const char* text, unsigned limit, unsigned& width, unsigned& height) {
@@ -64,11 +68,19 @@ bool parseSeconds(const char* text, double& seconds) {
     return true;
 }
 
+bool parseSection(const char* text, double& start, double& end) {
+    const char* colon = std::strchr(text, ':');
+    if (!colon) return false;
+    std::string first(text, colon);
+    return parseSeconds(first.c_str(), start) && parseSeconds(colon + 1, end);
+}
+
 bool parsePlayerOptions(int argc, char** argv, OvPlayerOptions& o, std::string& error) {
     auto fail = [&](const std::string& text) {
         error = text;
         return false;
     };
+    bool fromGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string flag = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -107,10 +119,21 @@ bool parsePlayerOptions(int argc, char** argv, OvPlayerOptions& o, std::string& 
             if (!parseSeconds(value, o.from)) {
                 return fail("--from " + std::string(value) + ": the time must be a number of seconds, 0 or more");
             }
+            fromGiven = true;
+            ++i;
+        } else if (flag == "--loop") {
+            if (!value) return fail("--loop: needs a section A:B in seconds, such as 60:70");
+            std::string given = "--loop " + std::string(value) + ": ";
+            if (!parseSection(value, o.loopStart, o.loopEnd)) {
+                return fail(given + "the section must be A:B in seconds, such as 60:70");
+            }
+            if (o.loopEnd <= o.loopStart) return fail(given + "its end must come after its start");
             ++i;
         } else {
             return fail(flag + ": unknown option");
         }
     }
+    if (o.loopEnd >= 0 && !o.developer) return fail("--loop: only with --dev, the demo maker's mode");
+    if (o.loopEnd >= 0 && !fromGiven) o.from = o.loopStart;
     return true;
 }

@@ -15,6 +15,8 @@ struct OvPlayerOptions {
     bool mute = false;    // silent, in real time
     std::string stats;    // where to write the run's frame times (JSON); "" for nowhere
     bool developer = false;  // the demo maker's keys: pause, seek, restart
+    double loopStart = -1;   // --loop A:B (with --dev): the section played again and again;
+    double loopEnd = -1;     // -1 for none. Without --from the run starts at A.
     bool help = false;
     bool version = false;
 };
@@ -32,6 +34,8 @@ bool wholeNumber(const char* text, unsigned low, unsigned high, unsigned& out);
 bool parseSize(const char* text, unsigned limit, unsigned& width, unsigned& height);
 // A finite decimal number of seconds, 0 or more; false otherwise.
 bool parseSeconds(const char* text, double& seconds);
+// "A:B", both parts seconds as parseSeconds takes them; false otherwise.
+bool parseSection(const char* text, double& start, double& end);
 
 // A bad request: "<program>: <line>" and then the usage, on standard error
 // (or, without one, in the error box: reportProblem).

@@ -57,28 +57,31 @@ void OvOverlay::text(float x, float y, const std::string& line, float pixel) {
     glEnd();
 }
 
-void OvOverlay::draw(int width, int height) {
-    if (!plain) {
-        IOvEngine* engine = getSystem()->getEngine();
-        plain = engine->createMaterial("overlay text");
-        shaded = engine->createMaterial("overlay backing");
-        shaded->setBlendingEnabled(true);
-        shaded->setBlendSource(GL_SRC_ALPHA);
-        shaded->setBlendDestination(GL_ONE_MINUS_SRC_ALPHA);
-    }
+std::vector<std::string> OvOverlay::lines() const {
     IOvSystem* system = getSystem();
+    IOvMusic* music = system->getMusic();
     char line[160];
     std::vector<std::string> lines;
     std::snprintf(line, sizeof line, "TIME %.2f S%s", system->getTime(), system->isPaused() ? "  PAUSED" : "");
     lines.push_back(line);
+    if (!loop.empty()) lines.push_back(loop);
     int order = 0, pattern = 0, row = 0;
-    if (system->getMusic() && system->getMusic()->getPosition(order, pattern, row)) {
+    if (music && music->getPosition(order, pattern, row)) {
         std::snprintf(line, sizeof line, "ORDER %d  PATTERN %d  ROW %d", order, pattern, row);
-        lines.push_back(line);
+        std::string position = line;
+        // The beat of the pattern, counted from 1 as a musician counts.
+        IOvSongMap* map = music->getSongMap();
+        int rows = map ? map->getRowCount(order) : 0;
+        if (rows > 0) {
+            int perBeat = map->getRowsPerBeat(order);
+            std::snprintf(line, sizeof line, "  BEAT %d/%d", row / perBeat + 1, (rows + perBeat - 1) / perBeat);
+            position += line;
+        }
+        lines.push_back(position);
     }
-    if (system->getMusic()) {
+    if (music) {
         // How far the marks wait behind the decoder, so that each is seen when heard.
-        std::snprintf(line, sizeof line, "AUDIO LATENCY %.1f MS", system->getMusic()->getOutputLatency() * 1000);
+        std::snprintf(line, sizeof line, "AUDIO LATENCY %.1f MS", music->getOutputLatency() * 1000);
         lines.push_back(line);
     }
     double lastFrame = frameTimes.empty() ? 0 : frameTimes.back();
@@ -94,6 +97,19 @@ void OvOverlay::draw(int width, int height) {
     for (int m : marks) received += " " + std::to_string(m);
     lines.push_back(received);
     if (!note.empty()) lines.push_back(note);
+    return lines;
+}
+
+void OvOverlay::draw(int width, int height) {
+    if (!plain) {
+        IOvEngine* engine = getSystem()->getEngine();
+        plain = engine->createMaterial("overlay text");
+        shaded = engine->createMaterial("overlay backing");
+        shaded->setBlendingEnabled(true);
+        shaded->setBlendSource(GL_SRC_ALPHA);
+        shaded->setBlendDestination(GL_ONE_MINUS_SRC_ALPHA);
+    }
+    std::vector<std::string> lines = this->lines();
 
     float pixel = std::max(1.0f, static_cast<float>(height) / 240.0f);
     float lineHeight = 9 * pixel, graphHeight = 24 * pixel;

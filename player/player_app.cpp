@@ -10,6 +10,8 @@
 #include "engine/engine.h"
 #include "music/music.h"
 #include "player/loading.h"
+#include "player/music_steps.h"
+#include "player/options.h"
 #include "storage/storage.h"
 #include "system/run_clock.h"
 #include "system/system.h"
@@ -33,6 +35,38 @@ bool OvPlayerApp::setup() {
 
 bool OvPlayerApp::update(float) {
     if (developer) reloadChanged();
+    if (developer && !seek.isActive()) followLoop();
+    return true;
+}
+
+void OvPlayerApp::setLoop(double start, double end) {
+    loop.set(start, end);
+    loopChanged();
+}
+
+void OvPlayerApp::loopChanged() {
+    overlay.setLoop(loop.describe());
+    seek.prepareLoop(loop.isOn() ? loop.start() : -1);
+}
+
+void OvPlayerApp::followLoop() {
+    IOvMusic* music = getSystem()->getMusic();
+    if (!music || !loop.due(getSystem()->getTime(), paused, music->getOutputLatency())) return;
+    seek.beginLoop(*demo, loop.start(), loop.end(), paused);
+}
+
+bool OvPlayerApp::loopOrMusicKey(int key, double now) {
+    if (loop.onKey(key, now)) {
+        loopChanged();
+        return true;
+    }
+    OvMusicStep step;
+    if (!musicStepOfKey(key, step)) return false;
+    IOvMusic* music = getSystem()->getMusic();
+    IOvSongMap* map = music ? music->getSongMap() : nullptr;
+    double target = 0;
+    if (map && musicStepTarget(*map, now, step, target)) seekTo(target);
+    else overlay.setNote(map ? "NO PATTERN OR BEAT THERE" : "THE MUSIC HAS NO PATTERNS");
     return true;
 }
 
@@ -126,7 +160,7 @@ bool OvPlayerApp::receive(IOvMessage* message) {
         case OV_KEY_RIGHT: seekTo(now + 5); break;
         case OV_KEY_HOME: seekTo(0); break;
         case OV_KEY_F1: showOverlay = !showOverlay; break;
-        default: break;
+        default: loopOrMusicKey(key, now); break;
         }
         return true;
     }
@@ -144,7 +178,11 @@ void OvPlayerApp::setPaused(bool on) {
     else getSystem()->resume();
 }
 
-void OvPlayerApp::seekLanded(void* self) { static_cast<OvPlayerApp*>(self)->frameClock.restart(); }
+void OvPlayerApp::seekLanded(void* self) {
+    OvPlayerApp* app = static_cast<OvPlayerApp*>(self);
+    app->frameClock.restart();
+    app->loop.landed(app->seek.target(), app->seek.replaySeconds(), app->seek.wasLoop());
+}
 
 bool OvPlayerApp::render(IOvCanvas* canvas) {
     if (seek.isActive()) return true;
@@ -197,10 +235,17 @@ int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRu
         delete app;
         return 2;
     }
+    if (run.loopEnd > length) {
+        char line[160];
+        std::snprintf(line, sizeof line, "--loop %g:%g: its end is past the end of the demo (%g s)", run.loopStart, run.loopEnd, length);
+        delete app;
+        return usageError(demo.program, line, playerUsage(demo.program));
+    }
     // A start part way plays the music from the replay (seekTo starts it).
     if (from > 0) app->seekTo(from);
     else system->getMusic()->play();
     app->setDeveloper(run.developer);
+    if (run.developer && run.loopEnd >= 0) app->setLoop(run.loopStart, run.loopEnd);
     if (run.stats) {
         run.stats->setScenes(demo.sceneNames());
         run.stats->setRefresh(system->getDisplay()->getContext()->getRefreshRate());

@@ -10,6 +10,7 @@
 #include "player/code_module.h"
 #include "player/description.h"
 #include "player/frame_stats.h"
+#include "player/loop.h"
 #include "player/overlay.h"
 #include "player/seek.h"
 #include "player/watch.h"
@@ -41,8 +42,10 @@ public:
     // to there.
     void seekTo(double seconds);
     // The demo maker's keys: Space pauses and resumes picture and music, Left
-    // and Right jump 5 s back or on, Home starts again, F1 shows or hides the
-    // overlay. Off: the keys do nothing.
+    // and Right jump 5 s back or on, Home starts again, PageUp and PageDown go
+    // to the previous and next entry of the music's order list, comma and
+    // period a beat back or on (see music_steps.h), [ ] and Backspace set and
+    // clear the loop, F1 shows or hides the overlay. Off: the keys do nothing.
     // Also watches the music, images and scenes for changes on disk.
     void setDeveloper(bool on);
     bool receive(IOvMessage* message) override;
@@ -51,6 +54,11 @@ public:
     // keeps it.
     void setPaused(bool on);
     bool isPaused() const { return paused; }
+    // The demo maker's loop (see OvLoop): the section played again and again
+    // while the demo maker's keys are on, from --loop or the [ and ] keys.
+    void setLoop(double start, double end);
+    const OvLoop& getLoop() const { return loop; }
+    const OvOverlay& getOverlay() const { return overlay; }
     // A seek is replaying the demo, unseen, up to its second.
     bool isSeeking() const { return seek.isActive(); }
 
@@ -68,6 +76,12 @@ private:
     bool reloadMusic(const std::string& path);
     bool reloadImage(const std::string& path);
     bool reloadScene(const std::string& path);
+    // Once a frame: the loop's way back begins when it is due.
+    void followLoop();
+    // The overlay shows the loop as it is now, and the music is readied for it.
+    void loopChanged();
+    // The loop's keys and the moves by the music's units; false for other keys.
+    bool loopOrMusicKey(int key, double now);
     // The demo's effects rebuilt as a module (see OvCodeModule): loaded, its
     // types, score and new data swapped in, the old module let go. The replay
     // that follows makes every effect again with the new code.
@@ -83,6 +97,7 @@ private:
     OvOverlay overlay;
     bool showOverlay = false;
     OvWatch watch;
+    OvLoop loop;
     OvHolder<OvCodeModule> module;  // the loaded effects, when they were reloaded
 };
 
@@ -92,6 +107,7 @@ struct OvPlayerRun {
     double from = 0;                              // seconds into the demo
     OvFrameStats* stats = nullptr;                // frames drawn are timed into it
     bool developer = false;                       // the demo maker's keys (see OvPlayerApp)
+    double loopStart = -1, loopEnd = -1;          // with developer: a section played again (-1: none)
 };
 
 // Everything before the music starts: the display (null settings ask the user),
@@ -101,6 +117,6 @@ OvPlayerApp* openPlayer(const OvDemoDescription& demo, OvRunClock& clock, const 
 OvPlayerApp* openPlayer(OvDemoDescription&&, OvRunClock&, const OvDisplaySettings*) = delete;
 // The display (null settings ask the user), then the run from the start or from
 // second from (see OvSeek). 0 after a complete run, -1 when anything before the
-// run failed or the user cancelled, 2 (after a line on standard error) when from
-// is past the end.
+// run failed or the user cancelled, 2 (after a line on standard error; the usage
+// too for the loop) when from or the loop's end is past the end.
 int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRun& run = OvPlayerRun());

@@ -99,6 +99,8 @@ int ovPlayerMain(const OvDemoDescription& demo, int argc, char** argv) {
     run.from = options.from;
     run.stats = options.stats.empty() ? nullptr : &stats;
     run.developer = options.developer;
+    run.loopStart = options.loopStart;
+    run.loopEnd = options.loopEnd;
     int result = runPlayer(demo, clock, run);
     if (!options.stats.empty() && stats.frameCount() > 0 && !writeStats(program, options.stats, stats)) result = -1;
     // A run that showed the user an error did not go well, however it ended

@@ -70,10 +70,10 @@ void OvRunClock::step() {
     ++frame;
 }
 
-void OvRunClock::continueInRealTime() {
-    std::lock_guard<std::mutex> hold(lock);
+void OvRunClock::continueInRealTime(double hold) {
+    std::lock_guard<std::mutex> locked(lock);
     if (fixed) {
-        offset = virtualSeconds - realNow();
+        offset = virtualSeconds - realNow() - std::max(hold, 0.0);
         lastReal = virtualSeconds;
     }
     fixed = false;

@@ -55,8 +55,10 @@ public:
     double lastSeconds() const { return static_cast<double>(frame - 1) / fps; }
     const std::vector<float>& samples() const { return audio; }
     unsigned sampleFrames() const { return static_cast<unsigned>(audio.size() / 2); }
-    // Real time from here on, going on from the fixed time where it stands.
-    void continueInRealTime();
+    // Real time from here on, going on from the fixed time where it stands:
+    // held there, on top of the sound's delay, for hold seconds more (the time
+    // until the sound of that moment goes to the output).
+    void continueInRealTime(double hold = 0);
     // Real time runs the sound's delay behind the clock it reads: the time the
     // music decoded now takes to be heard, so the demo's time is the sound's.
     // It never goes back: a longer delay holds the time still until it is made

@@ -181,6 +181,7 @@ TEST(Capture, BadArgumentsAreNamedOnTheFirstLine) {
              Case{"--to 1e20", "--to 1e+20: too large to count in frames at 60 frames a second"},
              Case{"--from 900 --size 160x120", "--from 900: past the end of the demo"},
              Case{"--colour red", "--colour: unknown option"},
+             Case{"--loop 60:70", "--loop: the capture renders the demo straight through; a section is looped in the player, with --dev"},
          }) {
         std::string err;
         EXPECT_EQ(folder.run(c.args, &err), 2) << c.args;

@@ -454,3 +454,87 @@ TEST(PlayerOnScreen, DeveloperRunReloadsImagesAndScenes) {
     runCommand("xdotool key Escape");
     EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
 }
+
+// The demo maker's loop with real keys: [ in the fries' orange, then ] a second
+// and a half into the crew's olive: the demo goes back to the orange, and on to
+// the olive and back again by itself; Backspace leaves the loop, and the olive
+// stays. --loop A:B does the same from the command line, starting at A.
+TEST(PlayerOnScreen, DeveloperLoopTurnsBackAndItsKeysSetAndClearIt) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    const std::string olive = "(144,179,95)", orange = "(228,157,46)";
+    Player player({"--dev", "--window", "640x360", "--mute", "--from", "82"}, "/");
+    std::string demo = answerQuestionThenFindDemo();
+    ASSERT_FALSE(demo.empty()) << player.diagnose();
+    ASSERT_TRUE(showsColour(demo, orange));
+    pressIn(demo, "bracketleft");  // about 82.5 s
+    ASSERT_TRUE(showsColour(demo, olive)) << "the crew's colour from 84.75 s";
+    sleepFor(1.5);
+    runCommand("xdotool key bracketright");
+    EXPECT_TRUE(showsColour(demo, orange, 3)) << "back at the loop's start";
+    EXPECT_TRUE(showsColour(demo, olive, 5)) << "and on to its end";
+    EXPECT_TRUE(showsColour(demo, orange, 5)) << "and back by itself";
+    ASSERT_TRUE(showsColour(demo, olive, 5));
+    runCommand("xdotool key BackSpace");
+    bool turnedBack = false;
+    for (int i = 0; i < 40 && !turnedBack; ++i, sleepFor(0.1)) turnedBack = pixelOf(demo, 8, 8) == orange;
+    EXPECT_FALSE(turnedBack) << "without the loop the demo plays on in the olive";
+    runCommand("xdotool key Escape");
+    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
+
+    Player looped({"--dev", "--window", "640x360", "--mute", "--loop", "82:86"}, "/");
+    demo = answerQuestionThenFindDemo();
+    ASSERT_FALSE(demo.empty()) << looped.diagnose();
+    EXPECT_TRUE(showsColour(demo, orange)) << "the run starts at the loop's start";
+    EXPECT_TRUE(showsColour(demo, olive, 5));
+    EXPECT_TRUE(showsColour(demo, orange, 5)) << "back at the start after 86 s";
+    runCommand("xdotool key Escape");
+    EXPECT_EQ(looped.waitExit(10), 0) << looped.diagnose();
+}
+
+// The keys that move by the music, paused at 88 s (the crew's olive): PageUp to
+// the previous entry of the order list (76.8 s: the fries' orange), PageDown to
+// the next (84.48 s, a quarter second into the fade from orange to olive),
+// comma a beat back (84 s: still orange), period a beat on (the very same fading
+// picture as before), PageDown once more (92.16 s: olive).
+TEST(PlayerOnScreen, DeveloperMusicKeysJumpByPatternAndBeat) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    const std::string olive = "(144,179,95)", orange = "(228,157,46)";
+    Player player({"--dev", "--window", "640x360", "--mute", "--from", "88"}, "/");
+    std::string demo = answerQuestionThenFindDemo();
+    ASSERT_FALSE(demo.empty()) << player.diagnose();
+    ASSERT_TRUE(showsColour(demo, olive));
+    pressIn(demo, "space");
+    runCommand("xdotool key Prior");
+    EXPECT_TRUE(showsColour(demo, orange, 5)) << pixelOf(demo, 8, 8);
+    runCommand("xdotool key Next");
+    std::string fading;
+    for (int i = 0; i < 50; ++i, sleepFor(0.1)) {
+        fading = pixelOf(demo, 8, 8);
+        if (fading != orange && fading != olive && !fading.empty()) break;
+    }
+    sleepFor(0.5);  // landed and paused: it stays
+    EXPECT_EQ(pixelOf(demo, 8, 8), fading);
+    EXPECT_NE(fading, orange);
+    EXPECT_NE(fading, olive);
+    runCommand("xdotool key comma");
+    EXPECT_TRUE(showsColour(demo, orange, 5)) << pixelOf(demo, 8, 8);
+    runCommand("xdotool key period");
+    EXPECT_TRUE(showsColour(demo, fading, 5)) << pixelOf(demo, 8, 8);
+    runCommand("xdotool key Next");
+    EXPECT_TRUE(showsColour(demo, olive, 5)) << pixelOf(demo, 8, 8);
+    runCommand("xdotool key Escape");
+    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
+}
+
+// A loop whose end is past the end of the music is a bad request, said when the
+// music's length is known.
+TEST(PlayerOnScreen, ALoopPastTheEndIsRefused) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X server (run through with-x.sh)";
+    Player player({"--dev", "--window", "320x240", "--mute", "--loop", "190:300"}, "/");
+    std::string question = waitForWindow("Olvaren");
+    if (!question.empty()) pressIn(question, "Return");
+    EXPECT_EQ(player.waitExit(20), 2) << player.diagnose();
+    std::string err = player.err();
+    EXPECT_EQ(err.rfind("saltglass: --loop 190:300: its end is past the end of the demo (199.68 s)\nusage: saltglass", 0), 0u)
+        << err;
+}

@@ -211,6 +211,7 @@ TEST_F(MusicTest, WavStreamSeeksExactlyAndNeverSignals) {
     play(1.0);
     EXPECT_FLOAT_EQ(music->getTime(), 13.5f);
     EXPECT_TRUE(recorder.signals.empty());
+    EXPECT_EQ(music->getSongMap(), nullptr) << "a sampled stream has no rows";
 }
 
 TEST_F(MusicTest, BadFilesAreReportedAndGiveNull) {
@@ -270,6 +271,49 @@ TEST_F(MusicTest, ReplaceTakesOnlyASongThatLoadsAndReportsNothing) {
     play(0.1);
     EXPECT_EQ(recorder.signals, (std::vector<int>{9})) << "the new song plays from its start";
     EXPECT_TRUE(errors.logText().empty()) << errors.logText();
+}
+
+// The map a demo maker moves through the song by: the order list, each entry's
+// pattern and rows, and each row's second as the song plays from its start,
+// through a change of speed; a replaced song has a map of its own (a sampled
+// stream has none: see the WAV stream's test).
+TEST_F(MusicTest, TheSongMapGivesEachRowItsSecond) {
+    XmSong song = markSong(16, 3, 150);  // a row lasts 3 ticks of 2.5 / 150 s: 0.05 s
+    song.patterns.emplace_back(12, 2);
+    song.patterns[1].at(0, 0).effect = xmEffect('F');  // from there 2 ticks a row: 1 / 30 s
+    song.patterns[1].at(0, 0).parameter = 2;
+    song.orders = {0, 1, 0};
+    ASSERT_NE(load(writeXm(song)), nullptr);
+    IOvSongMap* map = music->getSongMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getOrderCount(), 3);
+    struct Case {
+        int order, row;
+        int pattern, rows;  // of the entry
+        bool known;
+        double seconds;
+    } cases[] = {
+        {0, 0, 0, 16, true, 0.0},   {0, 5, 0, 16, true, 0.25},  {1, 0, 1, 12, true, 0.8},
+        {1, 3, 1, 12, true, 0.9},   {2, 0, 0, 16, true, 1.2},   {2, 15, 0, 16, true, 1.7},
+        {1, 12, 1, 12, false, 0},   {3, 0, -1, 0, false, 0},    {-1, 0, -1, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "order " << c.order << " row " << c.row);
+        EXPECT_EQ(map->getPattern(c.order), c.pattern);
+        EXPECT_EQ(map->getRowCount(c.order), c.rows);
+        double seconds = -1;
+        EXPECT_EQ(map->getRowTime(c.order, c.row, seconds), c.known);
+        if (c.known) {
+            EXPECT_NEAR(seconds, c.seconds, 1e-6);
+        }
+        if (c.rows) {
+            EXPECT_EQ(map->getRowsPerBeat(c.order), 4) << "XM says no rows per beat";
+        }
+    }
+    std::vector<unsigned char> longer = writeXm(markSong(32, 6, 125));
+    ASSERT_TRUE(music->replace(longer.data(), longer.size()));
+    ASSERT_NE(music->getSongMap(), nullptr);
+    EXPECT_EQ(music->getSongMap()->getRowCount(0), 32) << "the new song's map";
 }
 
 TEST_F(MusicTest, RealModulesWithMarksFromElsewhere) {

@@ -1,10 +1,12 @@
 // The signal pipeline across threads: the audio thread renders and records marks
-// while the main thread takes them, pauses, resumes and reads the time. Run under
-// ThreadSanitizer by the test command.
+// while the main thread takes them, pauses, resumes, reads the time and makes a
+// loop's way back (a cue decoded ahead on a thread of its own, taken at a seam).
+// Run under ThreadSanitizer by the test command.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "core/server.h"
 #include "music/music.h"
@@ -44,6 +46,15 @@ TEST(MusicThreads, MarksCrossFromTheAudioThreadWhileTheMainThreadWorks) {
             music->pause();
             music->getTime();
             music->resume();
+        }
+        if (round % 70 == 35) {
+            // A loop's way back as a seek makes it: the cue decoded ahead on a
+            // thread of its own, handed out here, taken at a seam a little on.
+            music->prepareCue(44100, 735);
+            music->cue(music->getTime() + 0.1, 44100);
+            std::vector<float> block(735 * 2);
+            for (int k = 0; k < 60; ++k) music->render(block.data(), 735);
+            music->takeCue();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -1,11 +1,17 @@
-// The demo maker's pause and seeks in a headless run, frame by frame on a clock
-// the test moves: picture and music stay in step whatever order Space and the
-// seeks come in, a paused run stands exactly still, and a seek's unseen replay
-// is no frame of --stats.
+// The demo maker's pause, seeks, loop and moves by the music in a headless run,
+// frame by frame on a clock the test moves: picture and music stay in step
+// whatever order Space and the seeks come in, a paused run stands exactly still,
+// a seek's unseen replay is no frame of --stats, the loop turns back to the very
+// state a seek to its start gives, and the music's keys land on their rows.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "core/server.h"
@@ -247,5 +253,206 @@ TEST_F(DevModeTest, ATimedEventComesAtItsSecondAfterASeekBack) {
         system->run();
         ASSERT_TRUE(landedBack) << "the event came during the replay";
         EXPECT_NEAR(last, 9, 0.05) << "the event comes at its second";
+    }
+}
+
+namespace {
+// Where the music stands, as the overlay shows it.
+struct Position {
+    int order = -1, pattern = -1, row = -1;
+    bool operator==(const Position& o) const { return order == o.order && pattern == o.pattern && row == o.row; }
+};
+std::ostream& operator<<(std::ostream& out, const Position& p) {
+    return out << "order " << p.order << " pattern " << p.pattern << " row " << p.row;
+}
+Position musicPosition() {
+    Position p;
+    getSystem()->getMusic()->getPosition(p.order, p.pattern, p.row);
+    return p;
+}
+
+// The first frame of the picture after a seek lands, and the time and the
+// music's position then, whatever started the seek.
+struct Landing {
+    double time = -1;
+    Position position;
+    std::vector<unsigned char> picture;
+};
+
+// Watches a run frame by frame for the landings of seeks: the time and the
+// music's position on the pass the seek lands on, and on the next pass the
+// picture that pass drew.
+class LandingWatch {
+public:
+    // Once a frame, in the frame's update.
+    void look(bool seeking) {
+        if (pendingPicture) {
+            landings.back().picture = screen();
+            pendingPicture = false;
+        }
+        if (wasSeeking && !seeking) {
+            Landing l;
+            l.time = getSystem()->getTime();
+            l.position = musicPosition();
+            landings.push_back(l);
+            pendingPicture = true;
+        }
+        wasSeeking = seeking;
+    }
+    std::vector<Landing> landings;
+
+private:
+    bool wasSeeking = false, pendingPicture = false;
+};
+}  // namespace
+
+// The loop from 20 to 22 s (the organ) as the demo maker plays it: at 22 s the
+// demo is back at 20 s, every time, with the music where it is at 20 s (order
+// 2, row 38: rows of 0.12 s, 64 to a pattern) and the very picture a seek to
+// 20 s draws; a pause inside it, or a reload's replay, keeps it; a jump past
+// its end or Backspace leaves it; the keys [ and ] set it.
+TEST_F(DevModeTest, TheLoopGoesBackToItsStartExactlyAtItsEnd) {
+    const double start = 20, end = 22;
+    const Position atStart{2, 2, 38};
+    IOvSystem* system = getSystem();
+    // The picture a seek to the start draws, to compare the loop's with.
+    app->seekTo(start);
+    LandingWatch reference;
+    {
+        FrameDriver driver([&](float) {
+            reference.look(app->isSeeking());
+            return reference.landings.empty() || reference.landings[0].picture.empty();
+        });
+        system->run();
+    }
+    ASSERT_EQ(reference.landings.size(), 1u);
+
+    enum Act { NOTHING, KEYS, PAUSE, RELOAD, JUMP_PAST, CLEAR };
+    struct Case {
+        const char* what;
+        Act act;
+        int backs;  // the times the loop must turn back
+    } cases[] = {
+        {"played into", NOTHING, 2},
+        {"set with [ at 20 s and ] at 22 s", KEYS, 1},
+        {"paused a second inside it", PAUSE, 1},
+        {"replayed by a reload inside it", RELOAD, 1},
+        {"jumped past its end", JUMP_PAST, 0},
+        {"cleared with Backspace", CLEAR, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->setPaused(false);
+        app->setLoop(c.act == KEYS ? -1 : start, c.act == KEYS ? -1 : end);
+        app->seekTo(19);
+        LandingWatch watch;
+        // The landings before the loop's own: the seek to 19 s, and the reload's.
+        const int seeks = c.act == RELOAD ? 2 : 1;
+        int frame = 0, keys = 0, stillFrames = 0;
+        double latest = 0, pausedAt = -1;
+        FrameDriver driver([&](float) {
+            watch.look(app->isSeeking());
+            if (app->isSeeking()) return true;
+            const double now = system->getTime();
+            latest = std::max(latest, now);
+            ++frame;
+            if (c.act == KEYS && keys == 0 && now >= start) press(OV_KEY_LEFT_BRACKET), ++keys;
+            if (c.act == KEYS && keys == 1 && now >= end) press(OV_KEY_RIGHT_BRACKET), ++keys;
+            if (c.act == RELOAD && frame == 90) app->seekTo(now);  // as a reload does, inside an update
+            if (c.act == JUMP_PAST && frame == 30) press(OV_KEY_RIGHT);
+            if (c.act == CLEAR && frame == 30) press(OV_KEY_BACKSPACE);
+            if (c.act == PAUSE && pausedAt < 0 && now > 21) {
+                press(OV_KEY_SPACE);
+                pausedAt = system->getTime();
+            } else if (c.act == PAUSE && app->isPaused()) {
+                EXPECT_EQ(now, pausedAt) << "paused, the demo stands still at its second";
+                if (++stillFrames == 60) press(OV_KEY_SPACE);
+            }
+            // Once the loop has turned back often enough and its picture is
+            // taken; or, for a loop left, a second past its end.
+            if (c.backs == 0) return now < end + 1 && frame < 600;
+            int landings = static_cast<int>(watch.landings.size());
+            return (landings < seeks + c.backs || watch.landings.back().picture.empty()) && frame < 1200;
+        });
+        system->run();
+        // With the keys the ends are the seconds of the frames they came in.
+        bool shown = false;
+        for (const std::string& line : app->getOverlay().lines()) {
+            double from = 0, to = 0;
+            if (std::sscanf(line.c_str(), "LOOP %lf TO %lf S", &from, &to) != 2) continue;
+            shown = std::fabs(from - start) < 1.0 / 30 && std::fabs(to - end) < 1.0 / 30;
+        }
+        if (c.backs == 0) {
+            EXPECT_GT(latest, end + 1) << "the demo plays on past the end";
+            EXPECT_EQ(shown, c.act != CLEAR) << "the overlay shows the loop while it is set";
+            continue;
+        }
+        // An end set with a key is where the demo stood: it turns back at once.
+        EXPECT_LT(latest, c.act == KEYS ? end + 1.0 / 30 : end) << "the demo turns back before its end";
+        EXPECT_TRUE(shown) << "the overlay shows the loop";
+        ASSERT_EQ(static_cast<int>(watch.landings.size()), seeks + c.backs) << "the seeks, then each turn back";
+        for (int turn = 1; turn <= c.backs; ++turn) {
+            SCOPED_TRACE(testing::Message() << "turn " << turn);
+            const Landing& l = watch.landings[seeks + turn - 1];
+            // Read in the landing pass's update, which moves the test's clock a 60th on first.
+            double first = std::ceil(app->getLoop().start() * 60 - 1e-9) / 60;
+            EXPECT_NEAR(l.time, first + 1.0 / 60, 1e-6) << "back at the start";
+            EXPECT_EQ(l.position, atStart) << "the music stands where it does at the start";
+            if (c.act != KEYS) {
+                EXPECT_TRUE(l.picture == reference.landings[0].picture) << "the picture of a seek to the start";
+            }
+        }
+        if (c.act == PAUSE) {
+            EXPECT_EQ(stillFrames, 60);
+        }
+    }
+    app->setLoop(-1, -1);
+}
+
+// PageUp and PageDown go to the previous and next entry of the order list,
+// comma and period a beat back or on (4 rows: the module says no other), each
+// landing on its row's second: Saltglass's rows last 0.12 s, 64 to a pattern,
+// so entry n starts at 7.68 n s. There is nothing before the first entry and
+// after the last. The overlay shows where the music stands, beat and all.
+TEST_F(DevModeTest, TheMusicKeysLandOnTheirRowsSecond) {
+    struct Case {
+        double from;
+        int key;
+        double row;  // the second the row starts at; -1: the key goes nowhere
+        Position position;
+        const char* overlay;
+    } cases[] = {
+        {88.0, OV_KEY_PAGE_DOWN, 92.16, {12, 12, 0}, "ORDER 12  PATTERN 12  ROW 0  BEAT 1/16"},
+        {88.0, OV_KEY_PAGE_UP, 76.8, {10, 10, 0}, "ORDER 10  PATTERN 10  ROW 0  BEAT 1/16"},
+        {88.0, OV_KEY_PERIOD, 88.32, {11, 11, 32}, "ORDER 11  PATTERN 11  ROW 32  BEAT 9/16"},
+        {88.0, OV_KEY_COMMA, 87.36, {11, 11, 24}, "ORDER 11  PATTERN 11  ROW 24  BEAT 7/16"},
+        {84.6, OV_KEY_COMMA, 84.0, {10, 10, 60}, "ORDER 10  PATTERN 10  ROW 60  BEAT 16/16"},
+        {84.0, OV_KEY_PERIOD, 84.48, {11, 11, 0}, "ORDER 11  PATTERN 11  ROW 0  BEAT 1/16"},
+        {0.5, OV_KEY_PAGE_UP, -1, {0, 0, 4}, "ORDER 0  PATTERN 0  ROW 4  BEAT 2/16"},
+        {196.0, OV_KEY_PAGE_DOWN, -1, {25, 25, 33}, "ORDER 25  PATTERN 25  ROW 33  BEAT 9/16"},
+    };
+    IOvSystem* system = getSystem();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " at " << c.from << " s");
+        app->seekTo(c.from);
+        LandingWatch watch;
+        int frame = 0;
+        FrameDriver driver([&](float) {
+            watch.look(app->isSeeking());
+            if (app->isSeeking()) return true;
+            if (frame++ == 0) press(c.key);
+            return frame < 3;
+        });
+        system->run();
+        // Read in the landing pass's update, which moves the test's clock a 60th on first.
+        const double landing = (c.row < 0 ? c.from : std::ceil(c.row * 60 - 1e-9) / 60) + 1.0 / 60;
+        ASSERT_EQ(watch.landings.size(), c.row < 0 ? 1u : 2u) << "a seek for a key that goes somewhere";
+        EXPECT_NEAR(watch.landings.back().time, landing, 1e-6) << "the first frame at or after the row's second";
+        EXPECT_EQ(watch.landings.back().position, c.position);
+        std::vector<std::string> lines = app->getOverlay().lines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.overlay), lines.end()) << lines[1];
+        if (c.row < 0) {
+            EXPECT_EQ(lines.back(), "NO PATTERN OR BEAT THERE");
+        }
     }
 }

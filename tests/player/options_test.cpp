@@ -43,6 +43,20 @@ TEST(OvPlayerOptions, GoodCommandLines) {
     o = OvPlayerOptions();
     ASSERT_TRUE(parse({"--fullscreen", "1920x1080"}, o, error)) << error;
     EXPECT_EQ(o.width, 1920u);
+    // A loop starts the run at its start, unless --from says otherwise.
+    struct Loop {
+        std::vector<std::string> words;
+        double start, end, from;
+    };
+    for (const Loop& c : {Loop{{"--dev", "--loop", "60:70.5"}, 60, 70.5, 60},
+                          Loop{{"--loop", "0:5", "--dev", "--from", "0"}, 0, 5, 0},
+                          Loop{{"--from", "80", "--dev", "--loop", "60:70"}, 60, 70, 80}}) {
+        o = OvPlayerOptions();
+        ASSERT_TRUE(parse(c.words, o, error)) << error;
+        EXPECT_DOUBLE_EQ(o.loopStart, c.start);
+        EXPECT_DOUBLE_EQ(o.loopEnd, c.end);
+        EXPECT_DOUBLE_EQ(o.from, c.from);
+    }
 }
 
 TEST(OvPlayerOptions, EachBadRequestIsNamed) {
@@ -59,6 +73,13 @@ TEST(OvPlayerOptions, EachBadRequestIsNamed) {
              Case{{"--window", "640x480", "--fullscreen"}, "--fullscreen: only one of --window and --fullscreen"},
              Case{{"--from", "-3"}, "--from -3: the time must be a number of seconds, 0 or more"},
              Case{{"--from", "soon"}, "--from soon: the time must be a number of seconds, 0 or more"},
+             Case{{"--dev", "--loop"}, "--loop: needs a section A:B in seconds, such as 60:70"},
+             Case{{"--dev", "--loop", "60-70"}, "--loop 60-70: the section must be A:B in seconds, such as 60:70"},
+             Case{{"--dev", "--loop", ":70"}, "--loop :70: the section must be A:B in seconds, such as 60:70"},
+             Case{{"--dev", "--loop", "60:-1"}, "--loop 60:-1: the section must be A:B in seconds, such as 60:70"},
+             Case{{"--dev", "--loop", "70:60"}, "--loop 70:60: its end must come after its start"},
+             Case{{"--dev", "--loop", "60:60"}, "--loop 60:60: its end must come after its start"},
+             Case{{"--loop", "60:70"}, "--loop: only with --dev, the demo maker's mode"},
          }) {
         OvPlayerOptions o;
         std::string error;

@@ -125,6 +125,21 @@ TEST(ScoreCheck, TimelinePictureShowsFailuresInRed) {
     EXPECT_FALSE(writeTimelinePicture(bad, modulePath(), "/nonexistent/folder/x.png"));
 }
 
+// The picture's order list: the demo's 26 entries, one pattern each, 7.68 s
+// apart (64 rows of 0.12 s), and nothing for the fade-out after the end, where
+// libopenmpt stands at the first entry again.
+TEST(ScoreCheck, TimelineShowsEachEntryOfTheOrderListOnce) {
+    std::vector<TimelineOrder> orders = timelineOrders(modulePath());
+    ASSERT_EQ(orders.size(), 26u);
+    for (int k = 0; k < 26; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(orders[k].order, k);
+        EXPECT_EQ(orders[k].pattern, k);
+        EXPECT_NEAR(orders[k].start, 7.68 * k, 1e-6);
+    }
+    EXPECT_TRUE(timelineOrders("/nonexistent.xm").empty());
+}
+
 TEST(DemoMusic, ShapeLengthAndLevel) {
     std::string bytes = readWholeFile(modulePath());
     std::ostringstream quiet;

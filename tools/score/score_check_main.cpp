@@ -16,8 +16,9 @@ const char* kUsage =
     "usage: score_check [--picture FILE.png|FILE.svg] [MODULE]\n"
     "Prints the cue sheet of MODULE (default data/music.xm) against the demo's score;\n"
     "exits 1 when an event would fail or the module does not load.\n"
-    "  --picture FILE   also draw the timeline: loudness, patterns, background, each effect's\n"
-    "                   life and notifications, the captions, and what would fail, in red\n";
+    "  --picture FILE   also draw the timeline: the order list (each entry's place and pattern),\n"
+    "                   the loudness, the background, each effect's life and notifications,\n"
+    "                   the captions, and what would fail, in red\n";
 }
 
 int main(int argc, char** argv) {

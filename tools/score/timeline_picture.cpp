@@ -26,10 +26,14 @@ Rgb hexColour(const std::string& text) {
     return {((value >> 16) & 255) / 255.0, ((value >> 8) & 255) / 255.0, (value & 255) / 255.0};
 }
 
-// The music's loudness (RMS, dBFS) every 50 ms and the times its patterns start.
+// Where the picture's bands lie, from the top.
+const double kBackgroundY = 72, kOrdersY = 104, kLoudnessY = 128, kRowsY = 238;
+
+// The music's loudness (RMS, dBFS) every 50 ms and the entries of its order
+// list in the order they play.
 struct MusicShape {
     std::vector<double> loudness;
-    std::vector<std::pair<double, int>> patterns;  // start, pattern number
+    std::vector<TimelineOrder> orders;
     double step = 0.05;
 };
 
@@ -40,14 +44,21 @@ MusicShape measureMusic(const std::string& path) {
     std::ostringstream quiet;
     try {
         openmpt::module module(bytes.data(), bytes.size(), quiet);
+        // Each entry's second to the sample, as the module times it, from a copy that does not play.
+        openmpt::module timing(bytes.data(), bytes.size(), quiet);
         // As loud as the demo plays it.
         module.set_render_param(openmpt::module::RENDER_MASTERGAIN_MILLIBEL, OV_MUSIC_GAIN_MILLIBEL);
         std::vector<float> stereo(static_cast<size_t>(OV_SAMPLE_RATE * shape.step) * 2);
         int lastOrder = -1;
+        const double end = module.get_duration_seconds();
         for (double t = 0;; t += shape.step) {
-            int order = module.get_current_order();
-            if (order != lastOrder) {
-                shape.patterns.push_back({t, module.get_current_pattern()});
+            int order = module.get_current_order(), pattern = module.get_current_pattern();
+            // Past the end (the fade-out) libopenmpt stands at the start again: no entry plays there.
+            if (order != lastOrder && t < end) {
+                // An entry played again (a jump back) is timed by its first play: here, by the step.
+                double start = timing.set_position_order_row(order, 0);
+                if (start < t - shape.step - 0.01 || start > t + 0.01) start = t;
+                shape.orders.push_back({start, order, pattern});
                 lastOrder = order;
             }
             size_t got = module.read_interleaved_stereo(OV_SAMPLE_RATE, stereo.size() / 2, stereo.data());
@@ -138,7 +149,7 @@ void draw(Picture& p, const ScoreCheck& check, const MusicShape& music, const st
     }
 
     // The background as it shows: each colour fades in over half a second.
-    const double bandY = 72, bandH = 26;
+    const double bandY = kBackgroundY, bandH = 26;
     p.text(10, bandY + 18, "background", 12, kInk);
     Rgb colour{0, 0, 0};
     double from = 0;
@@ -161,14 +172,32 @@ void draw(Picture& p, const ScoreCheck& check, const MusicShape& music, const st
     }
     paint(from, p.length, before, colour);
 
-    // The loudness, with the patterns under it.
-    const double loudY = 110, loudH = 90;
+    // The order list as it plays: each entry a box from its start to the
+    // next's, with its place in the list and its pattern ("12 p7") where there
+    // is room, its place alone where there is less.
+    const double ordersH = 18;
+    p.text(10, kOrdersY + 9, "orders", 12, kInk);
+    p.text(10, kOrdersY + 20, "p: pattern", 8, kGrey);
+    for (size_t i = 0; i < music.orders.size(); ++i) {
+        const TimelineOrder& e = music.orders[i];
+        double x0 = p.x(e.start), x1 = p.x(i + 1 < music.orders.size() ? music.orders[i + 1].start : p.length);
+        p.rect(x0, kOrdersY, x1 - x0, ordersH, i % 2 ? Rgb{0.86, 0.88, 0.93} : Rgb{0.78, 0.81, 0.89});
+        p.line(x0, kOrdersY, x0, kOrdersY + ordersH, kInk, 1);
+        std::string place = std::to_string(e.order), pattern = " p" + std::to_string(e.pattern);
+        double room = x1 - x0 - 6;
+        if (p.textWidth(place + pattern, 10) <= room) {
+            p.text(x0 + 3, kOrdersY + 13, place, 10, kInk, true);
+            p.text(x0 + 3 + p.textWidth(place, 10), kOrdersY + 13, pattern, 10, kInk);
+        } else if (p.textWidth(place, 10) <= room) {
+            p.text(x0 + 3, kOrdersY + 13, place, 10, kInk, true);
+        }
+    }
+
+    // The loudness, each entry's start drawn across it.
+    const double loudY = kLoudnessY, loudH = 90;
     p.text(10, loudY + 50, "loudness", 12, kInk);
     p.rect(p.left, loudY, p.x(p.length) - p.left, loudH, {0.93, 0.93, 0.92});
-    for (auto [start, pattern] : music.patterns) {
-        p.line(p.x(start), loudY, p.x(start), loudY + loudH, kGrey, 0.6, 0.7);
-        p.text(p.x(start) + 2, loudY + loudH - 3, std::to_string(pattern), 8, kGrey);
-    }
+    for (const TimelineOrder& e : music.orders) p.line(p.x(e.start), loudY, p.x(e.start), loudY + loudH, kGrey, 0.6, 0.7);
     cairo_move_to(cr, p.x(0), loudY + loudH);
     for (size_t i = 0; i < music.loudness.size(); ++i) {
         double db = std::clamp(music.loudness[i], -60.0, 0.0);
@@ -182,7 +211,7 @@ void draw(Picture& p, const ScoreCheck& check, const MusicShape& music, const st
     p.text(p.left - 46, loudY + loudH, "-60 dB", 9, kGrey);
 
     // One row per effect: its life, its notifications, the captions' windows.
-    const double rowsY = 220, rowH = 44;
+    const double rowsY = kRowsY, rowH = 44;
     std::map<std::string, int> rowOf;
     for (size_t i = 0; i < effectRows().size(); ++i) {
         rowOf[effectRows()[i].first] = static_cast<int>(i);
@@ -255,11 +284,13 @@ void draw(Picture& p, const ScoreCheck& check, const MusicShape& music, const st
 }
 }  // namespace
 
+std::vector<TimelineOrder> timelineOrders(const std::string& modulePath) { return measureMusic(modulePath).orders; }
+
 bool writeTimelinePicture(const ScoreCheck& check, const std::string& modulePath, const std::string& path, int width) {
     MusicShape music = measureMusic(modulePath);
     size_t problems = 0;
     for (const ScoreCue& c : check.cues) problems += !c.problem.empty();
-    int height = 220 + static_cast<int>(effectRows().size()) * 44 + 60 + 17 * static_cast<int>(std::min<size_t>(problems, 12)) + 30;
+    int height = static_cast<int>(kRowsY) + static_cast<int>(effectRows().size()) * 44 + 60 + 17 * static_cast<int>(std::min<size_t>(problems, 12)) + 30;
     bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
     cairo_surface_t* surface = svg ? cairo_svg_surface_create(path.c_str(), width, height)
                                    : cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
