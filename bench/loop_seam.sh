@@ -29,6 +29,10 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=fi
   --load="module-null-sink sink_name=demo format=float32le rate=44100 channels=2" >/dev/null 2>&1 &
 server=\$!
 for _ in \$(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+# A silent stream of low latency keeps the idle null sink from rendering seconds
+# ahead (a stream that joined it then waited up to two seconds to start).
+pacat --latency-msec=10 --raw -d demo /dev/zero &
+keeper=\$!
 for section in ${sections[*]}; do
   name=\${section/:/-}
   parec -d demo.monitor --raw --format=float32le --rate=44100 --channels=2 >"$work/\$name.f32" &
@@ -46,7 +50,7 @@ for section in ${sections[*]}; do
   kill -INT \$player; wait \$player || true
   kill \$recorder; wait \$recorder 2>/dev/null || true
 done
-kill \$server; wait \$server 2>/dev/null || true
+kill \$keeper \$server; wait \$server 2>/dev/null || true
 SESSION
 bash tests/support/with-x.sh bash "$work/session.sh"
 for section in "${sections[@]}"; do
