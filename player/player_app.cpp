@@ -220,12 +220,13 @@ OvPlayerApp* openPlayer(const OvDemoDescription& demo, OvRunClock& clock, const 
 int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRun& run) {
     const double from = run.from;
     OvPlayerApp* app = openPlayer(demo, clock, run.settings);
-    if (!app) return -1;
-    // Ctrl-C while the data loaded: the run never starts.
+    // Ctrl-C while the data loaded (the loading stops at the next image): the
+    // run never starts, and ends as Ctrl-C ends it later, as Escape does.
     if (isInterrupted()) {
         delete app;
-        return -1;
+        return 0;
     }
+    if (!app) return -1;
     IOvSystem* system = getSystem();
     double length = system->getMusic()->getLength();
     if (OvSeek::isPastEnd(from, length)) {

@@ -2,8 +2,10 @@
    A console as cmd gives one: a new console of its own, on which PROGRAM runs
    with the environment changed as --set says (cmd's "set"), started as cmd
    starts it (CreateProcess, no handles of ours given). With --interrupt-on,
-   once a window titled TITLE has shown for a second, Ctrl-C is pressed in the
-   console (every program on it gets it; this one lets it pass). When PROGRAM
+   once a window titled TITLE has shown for four seconds (the demo's images
+   load meanwhile; a Ctrl-C during the loading ends the run too), Ctrl-C is
+   pressed in the console (every program on it gets it; this one lets it
+   pass). When PROGRAM
    ends (or after 60 s, when it is ended), prints on its own standard output
    what the console's screen shows, one line a row, "| " first, then
    "status N". In the arguments, \uXXXX stands for that UTF-16 unit, so that a
@@ -112,7 +114,7 @@ int wmain(int argc, wchar_t** argv) {
             if (WaitForSingleObject(child.hProcess, 100) == WAIT_OBJECT_0) break;
             HWND window = FindWindowW(NULL, interruptOn);
             if (window && IsWindowVisible(window)) {
-                Sleep(1000);
+                Sleep(4000);
                 GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
                 break;
             }
