@@ -89,6 +89,13 @@ overlay() {
   import -window "$window" -depth 8 "ppm:$work/shot.ppm" 2>/dev/null
   python3 "$source/tests/support/overlay_text.py" "$work/shot.ppm" "$source/resources/font5x7.cpp" | tr -s ' '
 }
+# Whether the overlay's time is the paused one: a replay lands on the first of
+# its 60 steps a second at or after the second it was asked for, so one step on
+# (and the overlay rounds to hundredths).
+same_second() {
+  awk -v a="$(overlay | head -n1 | awk '{print $2}')" -v b="$(awk '{print $2}' <<<"$paused")" \
+    'BEGIN { d = a - b; exit !(d > -0.006 && d < 1 / 60 + 0.006) }'
+}
 keys() { xdotool windowactivate --sync "$window" key "$@" 2>/dev/null || true; sleep 0.3; }
 # Copies the file over the watched module as a Windows build would write it.
 build_writes() {
@@ -121,7 +128,7 @@ for entry in "${cases[@]}"; do
   build_writes "$file"
   wait_note "$note"
   [ "$(corner)" = "#D7263D" ] || fail "$file: the old picture did not stay ($(corner))"
-  [ "$(overlay | head -n1)" = "$paused" ] || fail "$file: the time moved: $(overlay | head -n1), was $paused"
+  same_second || fail "$file: the time moved: $(overlay | head -n1), was $paused"
 done
 [ "$(copies)" = 0 ] || fail "a module that did not load left its copy"
 
@@ -130,14 +137,14 @@ build_writes swapped.dll
 waited=$(wait_corner "#3D26D7") || fail "the new colour is not on screen ($(corner)): $(overlay | tr '\n' '|')"
 echo "from the copy to the new picture: $waited s"
 wait_note "RELOADED C:/HELLO/HELLO-EFFECTS.DLL"
-[ "$(overlay | head -n1)" = "$paused" ] || fail "the new code did not replay to the same second: $(overlay | head -n1), was $paused"
+same_second || fail "the new code did not replay to the same second: $(overlay | head -n1), was $paused"
 [ "$(copies)" = 1 ] || fail "$(copies) copies of the module in the temporary folder, expected the loaded one"
 
 echo "== the first code again: the module before it is let go"
 build_writes first.dll
 waited=$(wait_corner "#D7263D") || fail "the first colour is not back ($(corner)): $(overlay | tr '\n' '|')"
 echo "from the copy to the picture: $waited s"
-[ "$(overlay | head -n1)" = "$paused" ] || fail "the time moved: $(overlay | head -n1), was $paused"
+same_second || fail "the time moved: $(overlay | head -n1), was $paused"
 [ "$(copies)" = 1 ] || fail "$(copies) copies of the module in the temporary folder: the one let go was not removed"
 
 # The pause let go: from about 2.6 s on to the quit mark at 15.25 s.
