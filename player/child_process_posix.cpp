@@ -151,11 +151,16 @@ bool ChildProcess::finish() {
 }
 
 void ChildProcess::kill() {
-    closeInput();
-    if (process == kNone) return;
+    // Gone before its input closes: a child that saw the end of its input
+    // first would take the frame cut short for an error and say so.
+    if (process == kNone) {
+        closeInput();
+        return;
+    }
     pid_t pid = static_cast<pid_t>(process);
     ::kill(pid, SIGKILL);
     while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
+    closeInput();
     process = kNone;
 }

@@ -265,11 +265,16 @@ bool ChildProcess::finish() {
 }
 
 void ChildProcess::kill() {
-    closeInput();
-    if (process == kNone) return;
+    // Gone before its input closes: a child that saw the end of its input
+    // first would take the frame cut short for an error and say so.
+    if (process == kNone) {
+        closeInput();
+        return;
+    }
     HANDLE handle = reinterpret_cast<HANDLE>(process);
     TerminateProcess(handle, 1);
     WaitForSingleObject(handle, INFINITE);
+    closeInput();
     CloseHandle(handle);
     process = kNone;
 }

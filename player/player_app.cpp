@@ -220,13 +220,12 @@ OvPlayerApp* openPlayer(const OvDemoDescription& demo, OvRunClock& clock, const 
 int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRun& run) {
     const double from = run.from;
     OvPlayerApp* app = openPlayer(demo, clock, run.settings);
-    // Ctrl-C while the data loaded (the loading stops at the next image): the
-    // run never starts, and ends as Ctrl-C ends it later, as Escape does.
+    if (!app) return -1;
+    // Ctrl-C while the data loaded: the run never starts (as Cancel, before it).
     if (isInterrupted()) {
         delete app;
-        return 0;
+        return -1;
     }
-    if (!app) return -1;
     IOvSystem* system = getSystem();
     double length = system->getMusic()->getLength();
     if (OvSeek::isPastEnd(from, length)) {

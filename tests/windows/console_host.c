@@ -1,11 +1,10 @@
-/* console-host [--set NAME=VALUE]... [--interrupt-on TITLE] PROGRAM [ARGUMENTS...]
+/* console-host [--set NAME=VALUE]... [--interrupt-when FILE] PROGRAM [ARGUMENTS...]
    A console as cmd gives one: a new console of its own, on which PROGRAM runs
    with the environment changed as --set says (cmd's "set"), started as cmd
-   starts it (CreateProcess, no handles of ours given). With --interrupt-on,
-   once a window titled TITLE has shown for four seconds (the demo's images
-   load meanwhile; a Ctrl-C during the loading ends the run too), Ctrl-C is
-   pressed in the console (every program on it gets it; this one lets it
-   pass). When PROGRAM
+   starts it (CreateProcess, no handles of ours given). With --interrupt-when,
+   once FILE exists (the test makes it when it sees the run under way),
+   Ctrl-C is pressed in the console (every program on it gets it; this one
+   lets it pass). When PROGRAM
    ends (or after 60 s, when it is ended), prints on its own standard output
    what the console's screen shows, one line a row, "| " first, then
    "status N". In the arguments, \uXXXX stands for that UTF-16 unit, so that a
@@ -70,7 +69,7 @@ static void append(wchar_t* line, size_t room, const wchar_t* argument) {
 
 int wmain(int argc, wchar_t** argv) {
     report = GetStdHandle(STD_OUTPUT_HANDLE);
-    const wchar_t* interruptOn = NULL;
+    const wchar_t* interruptWhen = NULL;
     int first = 1;
     for (; first < argc; ++first) {
         if (wcscmp(argv[first], L"--set") == 0 && first + 1 < argc) {
@@ -78,14 +77,14 @@ int wmain(int argc, wchar_t** argv) {
             if (!equals) return 2;
             *equals = 0;
             SetEnvironmentVariableW(argv[first], equals + 1);
-        } else if (wcscmp(argv[first], L"--interrupt-on") == 0 && first + 1 < argc) {
-            interruptOn = argv[++first];
+        } else if (wcscmp(argv[first], L"--interrupt-when") == 0 && first + 1 < argc) {
+            interruptWhen = argv[++first];
         } else {
             break;
         }
     }
     if (first >= argc) {
-        fprintf(stderr, "usage: console-host [--set NAME=VALUE]... [--interrupt-on TITLE] PROGRAM [ARGUMENTS...]\n");
+        fprintf(stderr, "usage: console-host [--set NAME=VALUE]... [--interrupt-when FILE] PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
     /* A console of our own, as a cmd window has (what Wine gave us is none). */
@@ -108,13 +107,11 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     DWORD status = 0;
-    if (interruptOn) {
+    if (interruptWhen) {
         SetConsoleCtrlHandler(NULL, TRUE);
         for (int i = 0; i < 600; ++i) {
             if (WaitForSingleObject(child.hProcess, 100) == WAIT_OBJECT_0) break;
-            HWND window = FindWindowW(NULL, interruptOn);
-            if (window && IsWindowVisible(window)) {
-                Sleep(4000);
+            if (GetFileAttributesW(interruptWhen) != INVALID_FILE_ATTRIBUTES) {
                 GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
                 break;
             }

@@ -277,14 +277,24 @@ status=$?
 [ $status -eq 0 ] || fail "player: Escape ended it with status $status: $(text "$work/player.err")"
 [ -z "$(log_files)" ] || fail "player: a run that ended well left a log: $(log_files)"
 
-# Ctrl-C in the console it was started from ends the run as Escape does.
-(cd "$app" && on_console --interrupt-on "Saltglass - Olvaren" ./saltglass.exe --window 320x240 --mute \
-   >"$work/player.out") &
+# Ctrl-C in the console it was started from ends the run as Escape does: it is
+# pressed once the run's picture shows (the same background at 150 s).
+go=$work/interrupt-now
+(cd "$app" && on_console --interrupt-when "$(winepath -w "$go")" ./saltglass.exe --window 640x360 --from 150 \
+   --mute >"$work/player.out") &
 pid=$!
 question=$(window Olvaren)
 [ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
 demo=$(window "Saltglass - Olvaren")
 [ -n "$demo" ] || fail "player (Ctrl-C): no window"
+seen=""
+for _ in $(seq 100); do
+  seen=$(pixel "$demo" 8 8)
+  [ "$seen" = "$expected" ] && break
+  sleep 0.1
+done
+[ "$seen" = "$expected" ] || fail "player (Ctrl-C): the run's picture never showed (the background is $seen)"
+touch "$go"
 finish 30
 grep -qx "status 0" "$work/player.out" || fail "player: Ctrl-C ended it with $(tail -n1 "$work/player.out")"
 
