@@ -31,7 +31,7 @@ server=\$!
 for _ in \$(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 # A silent stream of low latency keeps the idle null sink from rendering seconds
 # ahead (a stream that joined it then waited up to two seconds to start).
-pacat --latency-msec=10 --raw -d demo /dev/zero &
+pacat --latency-msec=10 --raw -d demo /dev/zero 2>/dev/null &
 keeper=\$!
 for section in ${sections[*]}; do
   name=\${section/:/-}

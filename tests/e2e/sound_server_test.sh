@@ -27,7 +27,7 @@ start_server() {
       # waits up to two seconds for its first request (a sound card's sink asks
       # at once): a silent stream of low latency keeps it in step, as a playing
       # desktop does.
-      pacat --latency-msec=10 --raw -d demo /dev/zero &
+      pacat --latency-msec=10 --raw -d demo /dev/zero 2>/dev/null &
       keeper=$!
       return 0
     fi
