@@ -253,6 +253,8 @@ OvAudioPlayer::OvAudioPlayer(Pull pull_, void* user_) : pull(pull_), user(user_)
 
 OvAudioPlayer::~OvAudioPlayer() { close(); }
 
+bool OvAudioPlayer::openInFlight() { return gOpenInFlight; }
+
 bool OvAudioPlayer::open(bool tryDevice) {
     close();
     if (!tryDevice) {

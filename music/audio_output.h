@@ -24,6 +24,9 @@ public:
     // Starts opening the device (when asked), or else opens the silent output;
     // false only when neither can run. Returns at once.
     bool open(bool tryDevice = true);
+    // Whether an open (this player's or an earlier one's) has not returned yet:
+    // one attempt at a time, so an open meanwhile plays silently at once.
+    static bool openInFlight();
     // Before the music starts: waits, until the bound after the open at most,
     // for the device to ask for samples, and otherwise goes on with the silent
     // output, which a missing device or one that never starts is said once on

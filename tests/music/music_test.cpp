@@ -450,6 +450,11 @@ TEST(MusicOutput, ARequestWaitingForTheDecoderIsNotALostDevice) {
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     SDL_setenv("SDL_DISKAUDIOFILE", dir.file("out.raw").c_str(), 1);
     std::atomic<unsigned long long> pulled{0};
+    // An earlier test's open of a device this machine lacks may still be on its
+    // way back (slowly, under ThreadSanitizer): this one waits for its turn.
+    for (int i = 0; i < 300 && OvAudioPlayer::openInFlight(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     {
         OvAudioPlayer player(
             [](void* user, float* stereo, unsigned frames) {
