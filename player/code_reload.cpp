@@ -23,7 +23,7 @@ bool OvPlayerApp::reloadCode(const std::string& path) {
         overlay.setNote("NOT RELOADED: " + path + " " + why);
         return false;
     }
-    double at = seek.isActive() ? seek.target() : getSystem()->getTime();
+    double at = standsAt();
     const OvDemoDescription& next = fresh->description();
     bool swapped = swapDemoCode(*demo, next, why);
     // Either way every effect was made afresh: the replay makes the score's

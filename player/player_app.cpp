@@ -90,10 +90,18 @@ void OvPlayerApp::setDeveloper(bool on) {
     if (!code.empty()) watch.add(code, OvWatch::CODE);
 }
 
+double OvPlayerApp::standsAt() const {
+    if (seek.isActive()) return seek.target();
+    const double now = getSystem()->getTime();
+    const double sinceLanding = now - seek.target();
+    if (paused && sinceLanding >= 0 && sinceLanding < 1.0 / OvRunClock::kFixedRate) return seek.target();
+    return now;
+}
+
 void OvPlayerApp::reloadChanged() {
     std::vector<OvWatch::File> files = watch.changed();
     if (files.empty()) return;
-    double at = seek.isActive() ? seek.target() : getSystem()->getTime();
+    double at = standsAt();
     bool replay = false, refused = false;
     std::string taken;
     for (const OvWatch::File& file : files) {
@@ -152,8 +160,7 @@ bool OvPlayerApp::receive(IOvMessage* message) {
     if (developer && message->getId() == OV_MSG_KEY_DOWN && message->getSize() >= sizeof(int)) {
         int key = 0;
         std::memcpy(&key, message->getData(), sizeof key);
-        IOvSystem* system = getSystem();
-        double now = seek.isActive() ? seek.target() : system->getTime();
+        double now = standsAt();
         switch (key) {
         case OV_KEY_SPACE: setPaused(!paused); break;
         case OV_KEY_LEFT: seekTo(now - 5); break;

@@ -66,6 +66,11 @@ private:
     // The seek reached its second: frames are drawn again, timed afresh (the
     // unseen replay is no frame).
     static void seekLanded(void* self);
+    // The second the demo stands at, for a replay to the same second: the
+    // seek's while it replays; paused where a seek landed, the second it was
+    // asked for (the landing is the first step at or after it, so replaying
+    // to the time shown would move one step on with every reload).
+    double standsAt() const;
     // With --dev, four times a second, what changed on disk is tried quietly and, if it
     // loads, used from the same second: the music plays on from there, an image
     // shows at once in its texture, a scene's meshes and materials are replaced
