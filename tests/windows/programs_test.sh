@@ -88,6 +88,18 @@ pixel() {
   if [[ $1 == [0-9]* ]]; then import -window "$1" -depth 8 -crop "1x1+$2+$3" txt:- 2>/dev/null
   else convert "$1" -depth 8 -crop "1x1+$2+$3" txt:- 2>/dev/null; fi | grep -o '([0-9,]*)' | head -n1
 }
+# Waits up to $3 s for the pixel at 8,8 of window $1 to be $2; prints the last
+# colour seen, and fails when it never was that one.
+wait_colour() {
+  local seen=""
+  for _ in $(seq $(($3 * 10))); do
+    seen=$(pixel "$1" 8 8)
+    [ "$seen" = "$2" ] && break
+    sleep 0.1
+  done
+  echo "$seen"
+  [ "$seen" = "$2" ]
+}
 since() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; }
 log_files() { find "$WINEPREFIX/drive_c/users" -name 'olv[0-9]*' 2>/dev/null; }
 
@@ -258,13 +270,8 @@ else
   [ "$size" = 640x360 ] || fail "player: the window is $size, expected 640x360"
   wine "$work/find-window.exe" "Olvaren OpenGL Context Window" "Saltglass - Olvaren" >/dev/null 2>&1 \
     || fail "player: no window of the class 'Olvaren OpenGL Context Window'"
-  seen=""
-  for _ in $(seq 50); do
-    seen=$(pixel "$demo" 8 8)
-    [ "$seen" = "$expected" ] && break
-    sleep 0.1
-  done
-  [ "$seen" = "$expected" ] || fail "player: the background at 150 s is $seen, the Linux capture's $expected"
+  seen=$(wait_colour "$demo" "$expected" 5) ||
+    fail "player: the background at 150 s is $seen, the Linux capture's $expected"
   echo "player: the background at 150 s is $seen, as the Linux capture draws it"
   import -window "$demo" "$work/player.png" 2>/dev/null
   colours=$(convert "$work/player.png" -format %k info: 2>/dev/null)
@@ -287,13 +294,8 @@ question=$(window Olvaren)
 [ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
 demo=$(window "Saltglass - Olvaren")
 [ -n "$demo" ] || fail "player (Ctrl-C): no window"
-seen=""
-for _ in $(seq 100); do
-  seen=$(pixel "$demo" 8 8)
-  [ "$seen" = "$expected" ] && break
-  sleep 0.1
-done
-[ "$seen" = "$expected" ] || fail "player (Ctrl-C): the run's picture never showed (the background is $seen)"
+seen=$(wait_colour "$demo" "$expected" 10) ||
+  fail "player (Ctrl-C): the run's picture never showed (the background is $seen)"
 touch "$go"
 finish 30
 grep -qx "status 0" "$work/player.out" || fail "player: Ctrl-C ended it with $(tail -n1 "$work/player.out")"
