@@ -2,8 +2,9 @@
 # The live player's frame times as a viewer gets them: the whole demo full
 # screen on a private Xvfb screen of that size (with openbox), the settings
 # question answered with Return as a person would, `--stats` written at the
-# quit mark. Prints the frames drawn and missed, the processor time the run
-# took, and per scene the median, 99th percentile, longest and creation frame.
+# quit mark. Prints the frames drawn and missed (each missed one: when, in which
+# scene, how long), the processor time the run took, and per scene the median,
+# 99th percentile, longest and creation frame.
 # Prints figures; judges nothing.
 #   bench/live.sh [WxH]     (default 1920x1080; run after a build; about 3.5 minutes)
 set -euo pipefail
@@ -51,6 +52,8 @@ print(f"{sys.argv[2]} full screen: {stats['frames']} frames in {stats['seconds']
 print(f"  {'scene':8} {'frames':>7} {'median':>8} {'p99':>8} {'max':>8} {'at create':>10}")
 for name, s in stats["scenes"].items():
     print(f"  {name:8} {s['frames']:7d} {s['median_ms']:6.2f}ms {s['p99_ms']:6.2f}ms {s['max_ms']:6.2f}ms {s['create_ms']:8.2f}ms")
+for late in stats.get("missed_frames", []):
+    print(f"  missed: {late['ms']:.2f} ms at {late['at_s']:.2f} s in {late['scene']}")
 print(f"  processor time (user, system): {sys.argv[3]}")
 print(f"written {sys.argv[1]}")
 PY

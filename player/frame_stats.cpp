@@ -43,7 +43,7 @@ bool OvFrameClock::frameShown(double pacingWait, double& seconds, double& slept)
 
 void OvFrameStats::add(double seconds, size_t scene, double glCalls, double glStateCalls, double saved) {
     bool created = !frames.empty() && frames.back().scene != scene;
-    frames.push_back({seconds, scene, created, 0, glCalls, glStateCalls, saved});
+    frames.push_back({seconds, scene, created, 0, elapsed, glCalls, glStateCalls, saved});
     elapsed += seconds;
 }
 
@@ -116,6 +116,13 @@ nlohmann::ordered_json OvFrameStats::record() const {
     root["frames"] = frames.size();
     root["seconds"] = elapsed;
     root["missed"] = missed();
+    nlohmann::ordered_json late = nlohmann::ordered_json::array();
+    for (const Frame& f : frames) {
+        if (!ovFrameMissed(f.seconds, f.refreshHz > 0 ? f.refreshHz : refreshHz)) continue;
+        const std::string& scene = f.scene < sceneNames.size() ? sceneNames[f.scene] : sceneNames[0];
+        late.push_back({{"at_s", f.at}, {"scene", scene}, {"ms", f.seconds * 1000}});
+    }
+    root["missed_frames"] = late;
     root["refresh_hz"] = refreshHz;
     root["audio_latency_ms"] = audioLatency * 1000;
     root["scenes"] = sceneObject(scenes());

@@ -59,7 +59,8 @@ public:
     size_t missed() const;
     double refresh() const { return refreshHz; }
     // The whole record: frames, seconds (from the first frame drawn to the
-    // last), missed, refresh_hz and, per scene, frames, median_ms, p99_ms,
+    // last), missed, missed_frames (each missed frame's start in those seconds,
+    // scene and time), refresh_hz and, per scene, frames, median_ms, p99_ms,
     // max_ms and create_ms (and the GL call figures where counted).
     nlohmann::ordered_json record() const;
     // The same as indented JSON text.
@@ -86,6 +87,7 @@ private:
         size_t scene;  // in sceneNames
         bool created;  // a new scene began with this frame
         double refreshHz;  // of the display it was shown on; 0: the record's
+        double at;         // when it began, in the record's seconds
         double calls, stateCalls, savedCalls;
     };
     std::vector<Frame> frames;

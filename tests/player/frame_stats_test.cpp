@@ -49,4 +49,11 @@ TEST(FrameStats, MissedFramesAreRatedAgainstTheirOwnDisplay) {
     }
     EXPECT_EQ(stats.missed(), missed);
     EXPECT_EQ(stats.refresh(), 144) << "the record names the display the run ended on";
+    // The record says when each missed frame began, so a slow one can be found.
+    nlohmann::json late = stats.record()["missed_frames"];
+    ASSERT_EQ(late.size(), missed);
+    EXPECT_NEAR(late[0]["at_s"].get<double>(), 0.012, 1e-9);
+    EXPECT_NEAR(late[1]["at_s"].get<double>(), 0.024, 1e-9);
+    EXPECT_NEAR(late[1]["ms"].get<double>(), 26, 1e-9);
+    EXPECT_EQ(late[1]["scene"], "black");
 }
