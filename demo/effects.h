@@ -16,6 +16,8 @@ public:
     using OvDemoEffect::OvDemoEffect;
     bool update(float seconds) override;
     bool render(IOvCanvas* canvas) override;
+    // It only clears; the depth it clears is for the effects in front.
+    bool drawsWithDepth() const override { return false; }
     bool notify(int attribute, const char* value) override;
     const float* getColour() const { return current; }
 
@@ -32,6 +34,8 @@ public:
     DemoIntro(OvEffectType* type, const char* name);
     ~DemoIntro() override;
     bool render(IOvCanvas* canvas) override;
+    // The lines are drawn with the depth test off.
+    bool drawsWithDepth() const override { return false; }
     bool notify(int attribute, const char* value) override;
     // Vertex i as drawn at the current age (before the perspective divide by w + 3
     // is applied by the caller).
@@ -210,6 +214,8 @@ public:
     bool init() override;
     bool update(float seconds) override;
     bool render(IOvCanvas* canvas) override;
+    // Beads, pole and sign are drawn with the depth test off (its material's).
+    bool drawsWithDepth() const override { return false; }
     struct Blob {
         float phase;
         float wave;

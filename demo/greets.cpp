@@ -65,6 +65,10 @@ bool DemoGreets::render(IOvCanvas* canvas) {
     glPushMatrix();
     glLoadIdentity();
     material->apply();
+    // Off already through the material; off here whatever else was sent, since
+    // a frame of beads alone leaves the depth buffer uncleared.
+    glPushAttrib(GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
     for (int i = 0; i < kBlobs; ++i) {
         const Blob& b = blobs[i];
         if (i > 0 && b.image != blobs[i - 1].image) blobImages[b.image]->bind();
@@ -104,6 +108,7 @@ bool DemoGreets::render(IOvCanvas* canvas) {
             sign.draw();
         }
     }
+    glPopAttrib();
     popProjection();
     glPopMatrix();
     return true;

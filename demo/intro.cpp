@@ -59,7 +59,8 @@ bool DemoIntro::render(IOvCanvas* canvas) {
         glTranslatef(offset[0], offset[1], 0);
         if (getAge() - vibrateStart > 1) vibrating = false;
     }
-    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT);
+    glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_ENABLE_BIT);
+    glDisable(GL_DEPTH_TEST);
     glLineWidth(static_cast<float>(canvas->getWidth()) * 0.006666667f);
     glColor3ub(128, 130, 208);
     float projected[16][3];

@@ -28,6 +28,8 @@ bool DemoSuper::update(float seconds) {
 
 bool DemoSuper::render(IOvCanvas*) {
     glClearColor(current[0], current[1], current[2], 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The depth buffer is cleared only for a frame that uses it: writing it is
+    // as costly as clearing the picture on a software renderer.
+    glClear(ovDisplay()->layersUseDepth() ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
     return true;
 }

@@ -142,6 +142,16 @@ void OvDisplay::renderLayers(IOvCanvas* canvas, int layerId) {
     }
 }
 
+bool OvDisplay::layersUseDepth() {
+    for (OvLayer* layer = layers.getFirst(); layer; layer = layer->getNext()) {
+        for (OvDisplayObject* object = layer->objects.getFirst(); object; object = object->getNext()) {
+            if (object->isVisible && object->drawsWithDepth()) return true;
+        }
+        if (layer->id == kStandardLayers) break;
+    }
+    return false;
+}
+
 void OvDisplay::clearLayers() {
     for (OvLayer* layer = layers.getFirst(); layer; layer = layer->getNext()) layer->objects.destroyAll();
 }

@@ -21,6 +21,11 @@ public:
     virtual bool update(float seconds) = 0;
     virtual bool render(IOvCanvas* canvas) = 0;
 
+    // Whether render() may test or write the depth buffer. An object that never
+    // does (its depth test is off while it draws) says false; a frame in which
+    // no visible object uses depth need not clear it (IOvDisplay::layersUseDepth).
+    virtual bool drawsWithDepth() const { return true; }
+
     // The layer pass skips invisible objects; the update pass does not.
     bool isVisible = true;
 };
@@ -118,6 +123,10 @@ public:
     // Layer 0 draws the layers from the front through layer 6; a null canvas is the
     // window canvas. Does not begin or end the canvas.
     virtual void renderLayers(IOvCanvas* canvas, int layerId) = 0;
+    // Whether a visible object in the layers layer 0 draws uses depth: when none
+    // does, the frame's colours do not depend on the depth buffer, and clearing
+    // it (the largest part of an empty frame on a software renderer) can wait.
+    virtual bool layersUseDepth() = 0;
     virtual void clearLayers() = 0;
     virtual IOvContext* getContext() = 0;
     virtual IOvTexture* getDefaultTexture() = 0;

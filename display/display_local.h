@@ -138,6 +138,7 @@ public:
     bool addLayer(int layerId) override;
     bool addObject(OvDisplayObject* object, int layerId) override;
     void renderLayers(IOvCanvas* canvas, int layerId) override;
+    bool layersUseDepth() override;
     void clearLayers() override;
     IOvContext* getContext() override { return context.get(); }
     IOvTexture* getDefaultTexture() override { return findTexture("default"); }

@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/engine.h"
 #include "system/system.h"
@@ -329,4 +331,43 @@ TEST_F(DemoTest, EachEffectDrawsAFrameWithBalancedStacks) {
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << c.name;
     }
     EXPECT_EQ(errors.logText(), "");
+}
+
+// The background clears depth only for a frame that uses it. The tesseract and
+// the beads say they never do, so they must draw the same picture over any
+// depth, even with the test left on; the fries, which do use it, still show over
+// a depth buffer that held the nearest value before the frame.
+TEST_F(DemoTest, OnlyEffectsThatDrawWithoutDepthLeaveItUncleared) {
+    notify(super(), "color", "0x6692ea");
+    super()->update(1.0f);
+    auto frameOver = [this](double depth, bool testOn) {
+        glClearDepth(depth);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClearDepth(1);
+        if (testOn) glEnable(GL_DEPTH_TEST);
+        drawFrame();
+        glDisable(GL_DEPTH_TEST);
+        std::vector<unsigned char> rgb(640 * 480 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        return rgb;
+    };
+    const std::array<std::array<const char*, 2>, 2> depthFree = {{{"hyper", "intro"}, {"greets", "greets"}}};
+    for (const auto& c : depthFree) {
+        OvEffectObject* e = create(c[0], c[1]);
+        ASSERT_NE(e, nullptr) << c[0];
+        e->update(1.0f);
+        EXPECT_FALSE(e->drawsWithDepth()) << c[0];
+        EXPECT_FALSE(ovDisplay()->layersUseDepth()) << c[0];
+        EXPECT_TRUE(frameOver(0, true) == frameOver(1, false)) << c[0] << " drew differently over a near depth";
+        delete e;
+    }
+    OvEffectObject* fries = create("pommes", "pommes");
+    ASSERT_NE(fries, nullptr);
+    fries->update(0.5f);
+    EXPECT_TRUE(ovDisplay()->layersUseDepth());
+    frameOver(0, false);
+    EXPECT_TRUE(differsIn(220, 140, 420, 340, {0x66, 0x92, 0xea})) << "the fries hidden by the last frame's depth";
+    delete fries;
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

@@ -34,9 +34,11 @@ public:
         glRecti(-1, -1, 1, 1);
         return true;
     }
+    bool drawsWithDepth() const override { return depth; }
     std::string name;
     unsigned char r, g, b;
     bool keep;
+    bool depth = true;
 };
 
 void sendUpdate(float seconds) {
@@ -106,6 +108,42 @@ TEST_F(DisplayTest, InvisibleObjectsAreUpdatedNotDrawnAndRefusingObjectsAreGoneB
     display->renderLayers(nullptr, 0);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"refuses:update", "refuses:deleted", "hidden:update"}));
     EXPECT_EQ(pixel(100, 100), (Rgba{0, 0, 0, 255}));
+}
+
+// A frame uses depth when a visible object the layer pass draws may: not for
+// objects that say they never do, hidden ones, or those in a layer only drawn
+// when asked for.
+TEST_F(DisplayTest, LayersUseDepthOnlyForAVisibleDrawnObjectThatMay) {
+    struct Object {
+        int layer;
+        bool depth, visible;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Object> objects;
+        bool uses;
+    };
+    ASSERT_TRUE(display->addLayer(7));
+    const std::vector<Case> cases = {
+        {"no objects", {}, false},
+        {"a background that only clears", {{1, false, true}}, false},
+        {"a picture in front of it", {{1, false, true}, {2, true, true}}, true},
+        {"the picture hidden", {{1, false, true}, {2, true, false}}, false},
+        {"the picture in layer 6", {{6, true, true}}, true},
+        {"the picture in a layer drawn only when asked", {{7, true, true}}, false},
+        {"two that never use it", {{1, false, true}, {2, false, true}}, false},
+    };
+    for (const Case& c : cases) {
+        display->clearLayers();
+        for (const Object& o : c.objects) {
+            Painter* p = new Painter("p", 0, 0, 0);
+            p->depth = o.depth;
+            p->isVisible = o.visible;
+            ASSERT_TRUE(display->addObject(p, o.layer));
+        }
+        EXPECT_EQ(display->layersUseDepth(), c.uses) << c.what;
+    }
+    display->clearLayers();
 }
 
 TEST_F(DisplayTest, WindowResizeBecomesDisplayResized) {
