@@ -7,6 +7,9 @@
 namespace {
 const char* kModule = "Display";
 enum { kStandardLayers = 6 };
+
+// The layer the layer pass (layer 0) draws after this one: null after the sixth.
+OvLayer* nextDrawnLayer(OvLayer* layer) { return layer->id == kStandardLayers ? nullptr : layer->getNext(); }
 }  // namespace
 
 OvDisplay::OvDisplay() : OvServerObject(OV_ID_DISPLAY) {
@@ -133,21 +136,17 @@ void OvDisplay::drawLayer(OvLayer* layer, IOvCanvas* canvas) {
 void OvDisplay::renderLayers(IOvCanvas* canvas, int layerId) {
     if (!canvas) canvas = windowCanvas;
     if (layerId == 0) {
-        for (OvLayer* layer = layers.getFirst(); layer; layer = layer->getNext()) {
-            drawLayer(layer, canvas);
-            if (layer->id == kStandardLayers) break;
-        }
+        for (OvLayer* layer = layers.getFirst(); layer; layer = nextDrawnLayer(layer)) drawLayer(layer, canvas);
     } else if (OvLayer* layer = findLayer(layerId)) {
         drawLayer(layer, canvas);
     }
 }
 
 bool OvDisplay::layersUseDepth() {
-    for (OvLayer* layer = layers.getFirst(); layer; layer = layer->getNext()) {
+    for (OvLayer* layer = layers.getFirst(); layer; layer = nextDrawnLayer(layer)) {
         for (OvDisplayObject* object = layer->objects.getFirst(); object; object = object->getNext()) {
             if (object->isVisible && object->drawsWithDepth()) return true;
         }
-        if (layer->id == kStandardLayers) break;
     }
     return false;
 }

@@ -55,9 +55,8 @@ void OvFrameStats::frameShown(double seconds, double slept, double frameRefreshH
 }
 
 size_t OvFrameStats::missed() const {
-    return static_cast<size_t>(std::count_if(frames.begin(), frames.end(), [this](const Frame& f) {
-        return ovFrameMissed(f.seconds, f.refreshHz > 0 ? f.refreshHz : refreshHz);
-    }));
+    return static_cast<size_t>(
+        std::count_if(frames.begin(), frames.end(), [this](const Frame& f) { return missedRefresh(f); }));
 }
 
 std::vector<OvFrameStats::SceneFigures> OvFrameStats::scenes() const {
@@ -118,7 +117,7 @@ nlohmann::ordered_json OvFrameStats::record() const {
     root["missed"] = missed();
     nlohmann::ordered_json late = nlohmann::ordered_json::array();
     for (const Frame& f : frames) {
-        if (!ovFrameMissed(f.seconds, f.refreshHz > 0 ? f.refreshHz : refreshHz)) continue;
+        if (!missedRefresh(f)) continue;
         const std::string& scene = f.scene < sceneNames.size() ? sceneNames[f.scene] : sceneNames[0];
         late.push_back({{"at_s", f.at}, {"scene", scene}, {"ms", f.seconds * 1000}});
     }

@@ -90,6 +90,8 @@ private:
         double at;         // when it began, in the record's seconds
         double calls, stateCalls, savedCalls;
     };
+    // Whether the frame missed the display it was shown on.
+    bool missedRefresh(const Frame& f) const { return ovFrameMissed(f.seconds, f.refreshHz > 0 ? f.refreshHz : refreshHz); }
     std::vector<Frame> frames;
     double elapsed = 0;  // from the first frame drawn to the last, sleeps included
 };
