@@ -76,13 +76,13 @@ TEST(ScreenModes, FullScreenSwitchesTheModeAndTeardownRestoresIt) {
     request.depthBits = 16;
     IOvDisplay* display = createDisplay(&request);
     ASSERT_NE(display, nullptr) << errors.logText();
-    pumpUntil([] { return desktopMode().w == 800; }, 5.0);
+    pumpUntil([] { return desktopMode().w == 800; });
     EXPECT_EQ(desktopMode().w, 800);
     EXPECT_EQ(desktopMode().h, 600);
     EXPECT_EQ(display->getContext()->getWidth(), 800);
     EXPECT_FALSE(display->getContext()->getMode()->windowed);
     delete display;
-    pumpUntil([&] { return desktopMode().w == before.w; }, 5.0);
+    pumpUntil([&] { return desktopMode().w == before.w; });
     EXPECT_EQ(desktopMode().w, before.w);
     EXPECT_EQ(desktopMode().h, before.h);
     destroyServer();

@@ -106,7 +106,7 @@ TEST(SettingsDialogOnScreen, WindowedEightHundredGivesSixHundredAndSixteenBits) 
     OvDisplaySettings settings;
     // From the mode list to the full-screen radio, down to "Windowed mode" (which
     // selects the width), type 800, and Return for the default button.
-    ASSERT_TRUE(askWhileDriving("xdotool key shift+Tab Down; sleep 0.2; xdotool type 800; sleep 0.2; xdotool key Return",
+    ASSERT_TRUE(askWhileDriving("xdotool key shift+Tab Down; xdotool type 800; xdotool key Return",
                                 settings));
     EXPECT_EQ(settings.width, 800u);
     EXPECT_EQ(settings.height, 600u);
@@ -180,30 +180,22 @@ TEST(SaltglassOnScreen, WindowedRunEndsCleanlyOnEscape) {
         _exit(101);
     }
     std::string dialog;
-    for (int i = 0; i < 100 && dialog.empty(); ++i) {
-        dialog = findWindow("Olvaren Display Settings");
-        if (dialog.empty()) runCommand("sleep 0.1");
-    }
-    ASSERT_FALSE(dialog.empty());
+    ASSERT_TRUE(waitUntil([&] { return !(dialog = findWindow("Olvaren Display Settings")).empty(); }))
+        << "the settings dialog";
     // Windowed mode keeps the 640 by 480 the dialog shows; Return is OK. The
     // software-renderer question is answered with Return (Yes) as well.
-    runCommand("sleep 0.3; xdotool windowactivate --sync " + dialog + "; xdotool key shift+Tab Down; sleep 0.2; xdotool key Return");
+    runCommand("xdotool windowactivate --sync " + dialog + "; xdotool key shift+Tab Down Return");
+    std::string question;
+    ASSERT_TRUE(waitUntil([&] { return !(question = findWindow("Olvaren")).empty(); })) << "the question";
+    runCommand("xdotool windowactivate --sync " + question + "; xdotool key Return");
     std::string window;
-    for (int i = 0; i < 150 && window.empty(); ++i) {
-        std::string question = findWindow("Olvaren");
-        if (!question.empty()) runCommand("xdotool windowactivate --sync " + question + "; xdotool key Return");
-        window = findWindow("Saltglass - Olvaren");
-        if (window.empty()) runCommand("sleep 0.1");
-    }
-    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(waitUntil([&] { return !(window = findWindow("Saltglass - Olvaren")).empty(); })) << "the demo's window";
     std::string size = runCommand("xwininfo -id " + window);
     EXPECT_NE(size.find("Width: 640"), std::string::npos);
-    runCommand("sleep 2; xdotool key --window " + window + " Escape");
+    // Escape may come while the data still loads: it is taken once the run starts.
+    runCommand("xdotool key --window " + window + " Escape");
     int status = -1;
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(child, &status, WNOHANG) == child) break;
-        runCommand("sleep 0.1");
-    }
+    waitUntil([&] { return waitpid(child, &status, WNOHANG) == child; });
     if (!WIFEXITED(status)) kill(child, SIGKILL);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <vector>
 #include <string>
@@ -59,39 +60,58 @@ std::string firstLine(const std::string& log) {
     size_t b = log.find("\r\n", a + 2);
     return log.substr(a + 2, b == std::string::npos ? std::string::npos : b - a - 2);
 }
-}  // namespace
 
-// Every data file, each kind of damage. Nothing crashes or trips a sanitizer;
-// a damage the loaders can see (a missing, empty or cut file, a PNG whose CRC no
-// longer matches) ends the run with 255 and a report naming the file. Bytes
-// flipped inside a module's samples or a scene's coordinates still make a valid
-// file, which may play (0).
-TEST(BadData, EveryFileAndEveryKindOfDamageEndsCleanly) {
+std::vector<std::string> dataFiles() {
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(std::string(OV_BUILD_DIR) + "/data")) {
+    std::error_code missing;
+    for (const auto& e : fs::directory_iterator(std::string(OV_BUILD_DIR) + "/data", missing)) {
         std::string name = e.path().filename().string();
         if (name[0] != '.') files.push_back(name);
     }
     std::sort(files.begin(), files.end());
-    ASSERT_EQ(files.size(), 51u);
+    return files;
+}
+
+class BadData : public ::testing::TestWithParam<std::string> {};
+}  // namespace
+
+// Every data file is one case below (each its own test, so that they share the
+// processors).
+TEST(BadDataFiles, EveryDataFileHasItsCase) { EXPECT_EQ(dataFiles().size(), 51u); }
+
+// Each kind of damage to one data file. Nothing crashes or trips a sanitizer;
+// a damage the loaders can see (a missing, empty or cut file, a PNG whose CRC no
+// longer matches) ends the run with 255 and a report naming the file. Bytes
+// flipped inside a module's samples or a scene's coordinates still make a valid
+// file, which may play (0).
+TEST_P(BadData, EveryKindOfDamageEndsCleanly) {
+    const std::string& file = GetParam();
+    bool png = file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
     std::printf("%-14s %-8s %6s  %s\n", "file", "damage", "status", "first report");
-    for (const std::string& file : files) {
-        bool png = file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0;
-        for (const char* damage : {"missing", "empty", "half", "flipped"}) {
-            Outcome o = captureWith(file, damage);
-            std::printf("%-14s %-8s %6d  %s\n", file.c_str(), damage, o.status, firstLine(o.log).c_str());
-            std::string what = file + " " + damage + ": " + o.err;
-            EXPECT_TRUE(o.status == 0 || o.status == 255) << what;
-            bool visible = std::string(damage) != "flipped" || png;
-            bool playable = file == "music.xm" && std::string(damage) == "half";  // a shorter song is still a song
-            if (visible && !playable) {
-                EXPECT_EQ(o.status, 255) << what;
-            }
-            if (o.status == 255) {
-                EXPECT_NE((o.log + o.err).find(file), std::string::npos) << "the report names it: " << what << o.log;
-            }
-            EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << what;
-            EXPECT_EQ(o.err.find(": runtime error:"), std::string::npos) << what;
+    for (const char* damage : {"missing", "empty", "half", "flipped"}) {
+        Outcome o = captureWith(file, damage);
+        std::printf("%-14s %-8s %6d  %s\n", file.c_str(), damage, o.status, firstLine(o.log).c_str());
+        std::string what = file + " " + damage + ": " + o.err;
+        EXPECT_TRUE(o.status == 0 || o.status == 255) << what;
+        bool visible = std::string(damage) != "flipped" || png;
+        bool playable = file == "music.xm" && std::string(damage) == "half";  // a shorter song is still a song
+        if (visible && !playable) {
+            EXPECT_EQ(o.status, 255) << what;
         }
+        if (o.status == 255) {
+            EXPECT_NE((o.log + o.err).find(file), std::string::npos) << "the report names it: " << what << o.log;
+        }
+        EXPECT_EQ(o.err.find("Sanitizer"), std::string::npos) << what;
+        EXPECT_EQ(o.err.find(": runtime error:"), std::string::npos) << what;
     }
 }
+
+// The case's name is the file's, made a name GoogleTest takes.
+INSTANTIATE_TEST_SUITE_P(Files, BadData, ::testing::ValuesIn(dataFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });

@@ -26,17 +26,20 @@ source "$(dirname "$0")/player_session.sh"
 start_pipewire() {
   pipewire >$work/pipewire.log 2>&1 &
   servers=$!
-  for _ in $(seq 50); do [ -S $XDG_RUNTIME_DIR/pipewire-0 ] && break; sleep 0.1; done
-  [ -S $XDG_RUNTIME_DIR/pipewire-0 ] || { echo "skipped: pipewire did not start"; cat $work/pipewire.log; return 1; }
+  wait_until 60 "pipewire's socket" test -S $XDG_RUNTIME_DIR/pipewire-0 ||
+    { echo "skipped: pipewire did not start"; cat $work/pipewire.log; return 1; }
   if [ "$part" = session ]; then
     wireplumber >$work/wireplumber.log 2>&1 &
     servers="$servers $!"
   fi
   pipewire-pulse >$work/pipewire-pulse.log 2>&1 &
   servers="$servers $!"
-  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && return 0; sleep 0.1; done
+  wait_until 60 "pipewire-pulse to answer" pactl_answers && return 0
   echo "skipped: pipewire-pulse did not start"; cat $work/pipewire-pulse.log; return 1
 }
+
+pactl_answers() { pactl info >/dev/null 2>&1; }
+demo_is_default() { pactl set-default-sink demo 2>/dev/null && [ "$(pactl get-default-sink)" = demo ]; }
 
 stop_pipewire() {
   kill $servers 2>/dev/null
@@ -55,31 +58,23 @@ half_configured() {
   (cd "$build" && ./saltglass-capture --size 320x240 --from 10 --to 10.01 --frames $work/frames >/dev/null 2>&1)
   expected=$(pixel_of $work/frames/frame00000.png)
   [ -n "$expected" ] || { fail "the capture drew no frame at 10 s"; return; }
-  start_player 10
+  start_player 10 || fail "no question: $(cat $work/player.err)"
   # A player that waits for the stream to start never shows its picture: it is
   # looked for until a deadline well past any slowness. The time it took is
   # printed (about a second and a half on a quiet machine: the bound on the
   # device's start, while the images load) and held to 10 s, far from both,
   # except in the sanitizers' build, whose instrumented code and one-thread
   # rasterizer draw the first frame several times slower.
-  local deadline=$((SECONDS + 60)) demo="" seen=""
-  while [ -z "$demo" ] && [ $SECONDS -lt $deadline ]; do
-    demo=$("$(dirname "$0")/../support/window_id.sh" "Saltglass - Olvaren")
-    [ -n "$demo" ] || sleep 0.1
-  done
-  while [ -n "$demo" ] && [ $SECONDS -lt $deadline ]; do
-    [ "$(pixel_of "$demo")" = "$expected" ] && { seen=$(date +%s.%N); break; }
-    sleep 0.05
-  done
-  if [ -n "$seen" ]; then
+  local seen=""
+  if wait_for_picture "$expected"; then
+    seen=$(date +%s.%N)
     after=$(awk -v a="$answered" -v s="$seen" 'BEGIN {printf "%.2f", s - a}')
     echo "the first frame showed $after s after Yes"
     [ -n "${OV_TEST_INSTRUMENTED:-}" ] || awk -v t="$after" 'BEGIN {exit !(t <= 10)}' ||
       fail "the first frame took $after s"
   else
-    fail "the scene at 10 s never showed within 60 s: $(cat $work/player.err)"
+    fail "the scene at 10 s never showed: $(cat $work/player.err)"
   fi
-  sleep 1
   kill -INT $player
   wait_exit $player 10; status=$?
   [ $status -eq 0 ] || fail "the run ended with $status: $(cat $work/player.err)"
@@ -87,7 +82,7 @@ half_configured() {
     fail "not the one line about the sound: $(cat $work/player.err)"
 
   echo "== the same server: the run keeps to the music and ends on the quit mark"
-  start_player 190
+  start_player 190 || fail "no question: $(cat $work/player.err)"
   wait_exit $player 60; status=$?
   took=$(frame_seconds)
   echo "the run ended with $status after $took s of frames (the quit mark is 9.6 s of music after 190 s)"
@@ -101,11 +96,8 @@ full_session() {
     { fail "no null sink: $(pactl list short sinks)"; return; }
   # The session manager takes a moment to offer the default sink's setting
   # ("Not supported" until then).
-  for _ in $(seq 100); do
-    pactl set-default-sink demo 2>/dev/null && [ "$(pactl get-default-sink)" = demo ] && break
-    sleep 0.1
-  done
-  [ "$(pactl get-default-sink)" = demo ] || { fail "the null sink is not the default: $(pactl list short sinks)"; return; }
+  wait_until 60 "the null sink to become the default" demo_is_default ||
+    { fail "the null sink is not the default: $(pactl list short sinks)"; return; }
   music_reaches_sink
   [ -s $work/player.err ] && fail "the player said: $(cat $work/player.err)"
 }

@@ -107,18 +107,15 @@ public:
     bool exited = false;
 };
 
-std::string waitForWindow(const std::string& title, double seconds = 20) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        std::string id = findWindow(title);
-        if (!id.empty()) return id;
-        sleepFor(0.1);
-    }
-    return "";
+std::string waitForWindow(const std::string& title) {
+    std::string id;
+    waitUntil([&] { return !(id = findWindow(title)).empty(); });
+    return id;
 }
 
-// Real key presses into the window that has the focus once it is active.
+// Real key presses into the window once the window manager has made it active.
 void pressIn(const std::string& window, const std::string& keys) {
-    runCommand("xdotool windowactivate --sync " + window + " >/dev/null 2>&1; sleep 0.3; xdotool key " + keys);
+    runCommand("xdotool windowactivate --sync " + window + " >/dev/null 2>&1; xdotool key " + keys);
 }
 
 // The software-renderer question, answered with Return (Yes is its default).
@@ -141,11 +138,8 @@ std::string pixelOf(const std::string& windowOrFile, int x, int y) {
 }
 
 // Waits until the pixel at (8, 8) shows colour.
-bool showsColour(const std::string& window, const std::string& colour, double seconds = 10) {
-    for (int i = 0; i < seconds * 10; ++i, sleepFor(0.1)) {
-        if (pixelOf(window, 8, 8) == colour) return true;
-    }
-    return false;
+bool showsColour(const std::string& window, const std::string& colour) {
+    return waitUntil([&] { return pixelOf(window, 8, 8) == colour; });
 }
 
 // How many distinct colours a screenshot of the window has (1 for a blank screen).
@@ -167,7 +161,11 @@ TEST(PlayerOnScreen, DefaultFullScreenStaysMappedShowsThePictureAndEndsOnEscape)
     pressIn(dialog, "Return");
     std::string demo = answerQuestionThenFindDemo();
     ASSERT_FALSE(demo.empty()) << player.diagnose();
-    sleepFor(3);
+    // The demo opens on a plain background; its first figures come within seconds.
+    // By then the window has been mapped, made full screen and given the focus.
+    int colours = 0;
+    waitUntil([&] { return (colours = coloursOf(demo)) > 2; });
+    EXPECT_GT(colours, 2) << "the screen shows a picture, not a blank";
     std::string info = runCommand("xwininfo -id " + demo);
     EXPECT_NE(info.find("Map State: IsViewable"), std::string::npos) << info;
     std::string state = runCommand("xprop -id " + demo + " _NET_WM_STATE");
@@ -175,10 +173,6 @@ TEST(PlayerOnScreen, DefaultFullScreenStaysMappedShowsThePictureAndEndsOnEscape)
     EXPECT_NE(state.find("FULLSCREEN"), std::string::npos) << state;
     std::string focus = runCommand("xdotool getwindowfocus");
     EXPECT_EQ(std::stol(focus), std::stol(demo, nullptr, 16));
-    // The demo opens on a plain background; its first figures come within seconds.
-    int colours = 0;
-    for (int i = 0; i < 30 && colours <= 2; ++i, sleepFor(0.5)) colours = coloursOf(demo);
-    EXPECT_GT(colours, 2) << "the screen shows a picture, not a blank";
     runCommand("xdotool key Escape");
     EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
     // No sound card here: one notice, no library noise, and no log left behind.
@@ -202,10 +196,14 @@ TEST(PlayerOnScreen, FromSecondHundredFiftyShowsTheLettersSceneAsTheCaptureDraws
     std::string demo = answerQuestionThenFindDemo();
     ASSERT_FALSE(demo.empty()) << player.diagnose();
     std::string seen;
-    for (int i = 0; i < 50 && seen != expected; ++i, sleepFor(0.1)) seen = pixelOf(demo, 8, 8);
+    waitUntil([&] { return (seen = pixelOf(demo, 8, 8)) == expected; });
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_EQ(seen, expected) << "the background of the scene at 150 s";
-    EXPECT_LT(took, 10.0) << "the scene shows within a few seconds";
+    // The second is reached by a replay, not by playing up to it: that would take
+    // 150 s. A few seconds here, up to half a minute for a sanitizer build on a
+    // busy machine; the bound is between.
+    EXPECT_LT(took, 60.0) << "the scene shows within seconds";
+    // A few seconds of frames for the statistics to count (the time is the point).
     sleepFor(3);
     pressIn(demo, "Escape");
     EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
@@ -249,7 +247,6 @@ TEST(PlayerOnScreen, SignalsEndTheProgramAtEveryStage) {
             ASSERT_FALSE(demo.empty()) << player.diagnose();
             ASSERT_TRUE(showsColour(demo, greenGrey)) << player.diagnose();
         }
-        sleepFor(0.5);
         player.signal(c.signal);
         EXPECT_EQ(player.waitExit(1.5), c.status) << player.diagnose();
     }
@@ -265,8 +262,9 @@ TEST(PlayerOnScreen, ReadOnlyCopyRunsFromAnotherFolder) {
     Player player({"--window", "320x240", "--mute"}, "/", copy.file("saltglass"));
     std::string demo = answerQuestionThenFindDemo();
     EXPECT_FALSE(demo.empty()) << player.diagnose();
+    // Escape may come while the data still loads: it is taken once the run starts.
     if (!demo.empty()) pressIn(demo, "Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
+    EXPECT_EQ(player.waitExit(kStateDeadline), 0) << player.diagnose();
     runCommand("chmod -R u+w '" + copy.path() + "'");
 }
 
@@ -310,8 +308,9 @@ TEST(PlayerOnScreen, InstalledCopyRunsAsAnotherUser) {
                   "/usr/sbin/runuser");
     std::string demo = answerQuestionThenFindDemo();
     EXPECT_FALSE(demo.empty()) << player.diagnose();
+    // Escape may come while the data still loads: it is taken once the run starts.
     if (!demo.empty()) pressIn(demo, "Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
+    EXPECT_EQ(player.waitExit(kStateDeadline), 0) << player.diagnose();
     runCommand("chmod -R u+w '" + prefix.path() + "'");
 }
 
@@ -339,21 +338,22 @@ TEST(PlayerOnScreen, DeveloperKeysPauseSeekAndRestart) {
     std::string demo = answerQuestionThenFindDemo();
     ASSERT_FALSE(demo.empty()) << player.diagnose();
     ASSERT_TRUE(showsColour(demo, olive));
+    // The figures of the crew always move: still pictures are the pause's.
+    EXPECT_GT(changedPixels(demo, 0.6), 500) << "playing, the figures move";
     pressIn(demo, "space");
-    EXPECT_LT(changedPixels(demo, 0.6), 100) << "paused, the picture stands still";
+    EXPECT_TRUE(waitUntil([&] { return changedPixels(demo, 0.6) < 100; })) << "paused, the picture stands still";
     runCommand("xdotool key space");
-    EXPECT_GT(changedPixels(demo, 0.6), 500) << "resumed, the figures move again";
-    runCommand("xdotool key Left; sleep 0.3; xdotool key Left");  // about 10 s back: the fries
+    EXPECT_TRUE(waitUntil([&] { return changedPixels(demo, 0.6) > 500; })) << "resumed, the figures move again";
+    runCommand("xdotool key Left Left");  // about 10 s back: the fries
     EXPECT_TRUE(showsColour(demo, orange)) << pixelOf(demo, 8, 8);
-    runCommand("xdotool key Right; sleep 0.3; xdotool key Right");  // and on again: the crew
+    runCommand("xdotool key Right Right");  // and on again: the crew
     EXPECT_TRUE(showsColour(demo, olive)) << pixelOf(demo, 8, 8);
     // F1: the overlay darkens the top left corner; F1 again takes it away.
     runCommand("xdotool key F1");
-    sleepFor(0.5);
-    std::string shaded = pixelOf(demo, 2, 2);
-    EXPECT_NE(shaded, olive) << "the overlay's backing";
+    std::string shaded;
+    EXPECT_TRUE(waitUntil([&] { return (shaded = pixelOf(demo, 2, 2)) != olive; })) << "the overlay's backing";
     runCommand("xdotool key F1");
-    EXPECT_TRUE(showsColour(demo, olive, 3)) << pixelOf(demo, 8, 8);
+    EXPECT_TRUE(showsColour(demo, olive)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key Home");
     EXPECT_TRUE(showsColour(demo, black)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key Escape");
@@ -364,6 +364,7 @@ TEST(PlayerOnScreen, DeveloperKeysPauseSeekAndRestart) {
     ASSERT_FALSE(demo.empty()) << viewer.diagnose();
     ASSERT_TRUE(showsColour(demo, olive));
     pressIn(demo, "Home");
+    // Nothing should happen: a second and a half is many frames for it not to.
     sleepFor(1.5);
     EXPECT_EQ(pixelOf(demo, 8, 8), olive) << "without --dev, Home does nothing";
     runCommand("xdotool key Escape");
@@ -420,9 +421,12 @@ TEST(PlayerOnScreen, DeveloperRunReloadsTheMusicWhenItChanges) {
     ASSERT_FALSE(demo.empty()) << player.diagnose();
     ASSERT_TRUE(showsColour(demo, "(94,118,95)")) << "the run is under way: " << player.diagnose();
     copy.write("data/music.xm", "not a module at all");
+    // The file is looked at within a second or two; the run must then go on
+    // (a check that something does not happen, so a time).
     EXPECT_EQ(player.waitExit(3), -1000) << "a file that does not load keeps the old music: " << player.diagnose();
     copy.write("data/music.xm", quickSong());
-    EXPECT_EQ(player.waitExit(8), 0) << "the new song's quit mark ends the run: " << player.diagnose();
+    // The old music, from 20 s, would play on for three minutes.
+    EXPECT_EQ(player.waitExit(kStateDeadline), 0) << "the new song's quit mark ends the run: " << player.diagnose();
 }
 
 // The artist's loop: with --dev, images saved over the demo's show at once in the
@@ -442,10 +446,11 @@ TEST(PlayerOnScreen, DeveloperRunReloadsImagesAndScenes) {
     runCommand("cd '" + copy.file("data") + "' && for f in *.png; do convert -size 32x32 xc:'" + green +
                "' PNG32:new.png && mv new.png \"$f\"; done");
     int shown = 0;
-    for (int i = 0; i < 40 && shown < 500; ++i, sleepFor(0.1)) shown = pixelsOfColour(demo, green);
-    EXPECT_GE(shown, 500) << "the new images are drawn within a few seconds";
+    waitUntil([&] { return (shown = pixelsOfColour(demo, green)) >= 500; });
+    EXPECT_GE(shown, 500) << "the new images are drawn";
 
     copy.write("data/font.3ds", "not a scene");
+    // Checks that the run does not end: a time in which the file is seen.
     EXPECT_EQ(player.waitExit(2.5), -1000) << "a scene that does not load keeps the old one: " << player.diagnose();
     fs::remove(copy.file("data/font.3ds"));
     fs::copy(kBuild + "/data/font.3ds", copy.file("data/font.3ds"));
@@ -468,13 +473,16 @@ TEST(PlayerOnScreen, DeveloperLoopTurnsBackAndItsKeysSetAndClearIt) {
     ASSERT_TRUE(showsColour(demo, orange));
     pressIn(demo, "bracketleft");  // about 82.5 s
     ASSERT_TRUE(showsColour(demo, olive)) << "the crew's colour from 84.75 s";
+    // The loop's end a second and a half into the olive: the time is what is set.
     sleepFor(1.5);
     runCommand("xdotool key bracketright");
-    EXPECT_TRUE(showsColour(demo, orange, 3)) << "back at the loop's start";
-    EXPECT_TRUE(showsColour(demo, olive, 5)) << "and on to its end";
-    EXPECT_TRUE(showsColour(demo, orange, 5)) << "and back by itself";
-    ASSERT_TRUE(showsColour(demo, olive, 5));
+    // The fries' orange shows nowhere after them: only a loop brings it back.
+    EXPECT_TRUE(showsColour(demo, orange)) << "back at the loop's start";
+    EXPECT_TRUE(showsColour(demo, olive)) << "and on to its end";
+    EXPECT_TRUE(showsColour(demo, orange)) << "and back by itself";
+    ASSERT_TRUE(showsColour(demo, olive));
     runCommand("xdotool key BackSpace");
+    // Checks that something does not happen: four seconds are longer than the loop.
     bool turnedBack = false;
     for (int i = 0; i < 40 && !turnedBack; ++i, sleepFor(0.1)) turnedBack = pixelOf(demo, 8, 8) == orange;
     EXPECT_FALSE(turnedBack) << "without the loop the demo plays on in the olive";
@@ -485,8 +493,8 @@ TEST(PlayerOnScreen, DeveloperLoopTurnsBackAndItsKeysSetAndClearIt) {
     demo = answerQuestionThenFindDemo();
     ASSERT_FALSE(demo.empty()) << looped.diagnose();
     EXPECT_TRUE(showsColour(demo, orange)) << "the run starts at the loop's start";
-    EXPECT_TRUE(showsColour(demo, olive, 5));
-    EXPECT_TRUE(showsColour(demo, orange, 5)) << "back at the start after 86 s";
+    EXPECT_TRUE(showsColour(demo, olive));
+    EXPECT_TRUE(showsColour(demo, orange)) << "back at the start after 86 s";
     runCommand("xdotool key Escape");
     EXPECT_EQ(looped.waitExit(10), 0) << looped.diagnose();
 }
@@ -505,23 +513,23 @@ TEST(PlayerOnScreen, DeveloperMusicKeysJumpByPatternAndBeat) {
     ASSERT_TRUE(showsColour(demo, olive));
     pressIn(demo, "space");
     runCommand("xdotool key Prior");
-    EXPECT_TRUE(showsColour(demo, orange, 5)) << pixelOf(demo, 8, 8);
+    EXPECT_TRUE(showsColour(demo, orange)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key Next");
     std::string fading;
-    for (int i = 0; i < 50; ++i, sleepFor(0.1)) {
+    waitUntil([&] {
         fading = pixelOf(demo, 8, 8);
-        if (fading != orange && fading != olive && !fading.empty()) break;
-    }
-    sleepFor(0.5);  // landed and paused: it stays
+        return fading != orange && fading != olive && !fading.empty();
+    });
+    sleepFor(0.5);  // landed and paused: it stays (a check that nothing moves)
     EXPECT_EQ(pixelOf(demo, 8, 8), fading);
     EXPECT_NE(fading, orange);
     EXPECT_NE(fading, olive);
     runCommand("xdotool key comma");
-    EXPECT_TRUE(showsColour(demo, orange, 5)) << pixelOf(demo, 8, 8);
+    EXPECT_TRUE(showsColour(demo, orange)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key period");
-    EXPECT_TRUE(showsColour(demo, fading, 5)) << pixelOf(demo, 8, 8);
+    EXPECT_TRUE(showsColour(demo, fading)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key Next");
-    EXPECT_TRUE(showsColour(demo, olive, 5)) << pixelOf(demo, 8, 8);
+    EXPECT_TRUE(showsColour(demo, olive)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key Escape");
     EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
 }
@@ -533,7 +541,7 @@ TEST(PlayerOnScreen, ALoopPastTheEndIsRefused) {
     Player player({"--dev", "--window", "320x240", "--mute", "--loop", "190:300"}, "/");
     std::string question = waitForWindow("Olvaren");
     if (!question.empty()) pressIn(question, "Return");
-    EXPECT_EQ(player.waitExit(20), 2) << player.diagnose();
+    EXPECT_EQ(player.waitExit(kStateDeadline), 2) << player.diagnose();
     std::string err = player.err();
     EXPECT_EQ(err.rfind("saltglass: --loop 190:300: its end is past the end of the demo (199.68 s)\nusage: saltglass", 0), 0u)
         << err;

@@ -21,19 +21,27 @@ start_server() {
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --log-target=file:$work/pulse.log \
     --load="module-native-protocol-unix" --load="module-null-sink sink_name=demo" >/dev/null 2>&1 &
   server=$!
-  for _ in $(seq 50); do
-    if pactl info >/dev/null 2>&1; then
-      # An idle null sink renders seconds ahead, and a stream that joins it then
-      # waits up to two seconds for its first request (a sound card's sink asks
-      # at once): a silent stream of low latency keeps it in step, as a playing
-      # desktop does.
-      pacat --latency-msec=10 --raw -d demo /dev/zero 2>/dev/null &
-      keeper=$!
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "pulseaudio did not start"; cat $work/pulse.log; return 1
+  wait_until 60 "PulseAudio to answer" pactl_answers || { echo "pulseaudio did not start"; cat $work/pulse.log; return 1; }
+  # An idle null sink renders seconds ahead, and a stream that joins it then
+  # waits up to two seconds for its first request (a sound card's sink asks at
+  # once): a silent stream of low latency keeps it in step, as a playing desktop
+  # does.
+  pacat --latency-msec=10 --raw -d demo /dev/zero 2>/dev/null &
+  keeper=$!
+}
+
+pactl_answers() { pactl info >/dev/null 2>&1; }
+
+# True while the player's stream is connected to the server.
+player_streams() {
+  pactl list sink-inputs 2>/dev/null | grep -q "application.process.id = \"$player\""
+}
+
+# Waits until the run at a second shows its background, colour $1, and its
+# sound streams to the server: the moment a test may take the server away.
+wait_for_playing() {
+  wait_for_picture "$1" || fail "the run never showed $1: $(cat $work/player.err)"
+  wait_until 60 "the player's stream on the server" player_streams || fail "no stream: $(cat $work/player.err)"
 }
 
 start_server || exit 1
@@ -63,7 +71,7 @@ grep -q "playing silently" $work/player.err && fail "the player did not use the 
 echo "== one core kept busy: the run still ends on the quit mark"
 ( while :; do :; done ) &
 busy=$!
-start_player 185
+start_player 185 || fail "no question: $(cat $work/player.err)"
 wait_exit $player 60; status=$?
 kill $busy; wait $busy 2>/dev/null
 ended_on_quit_mark $status 14.6 185
@@ -77,9 +85,8 @@ pink="(239,107,222)" pale_yellow="(220,219,146)"
 # asking for sound is taken as lost within a few seconds, the silent output
 # plays on, on the same time line, and the process ends however it is ended.
 echo "== the sound server freezes mid-run: the quit mark still ends it"
-start_player 185
-wait_for_picture "$pink" || fail "the run at 185 s never showed: $(cat $work/player.err)"
-sleep 2
+start_player 185 || fail "no question: $(cat $work/player.err)"
+wait_for_playing "$pink"
 kill -STOP $server
 wait_exit $player 40; status=$?
 kill -CONT $server
@@ -87,12 +94,10 @@ ended_on_quit_mark $status 14.6 185
 left_the_lost_device
 
 echo "== the sound server freezes, then Escape at once: the process ends"
-start_player 60
-wait_for_picture "$pale_yellow" || fail "the run at 60 s never showed: $(cat $work/player.err)"
-sleep 2
+start_player 60 || fail "no question: $(cat $work/player.err)"
+wait_for_playing "$pale_yellow"
 kill -STOP $server
-sleep 0.3
-xdotool windowactivate --sync "$("$support/window_id.sh" "Saltglass - Olvaren")" key Escape
+xdotool windowactivate --sync "$window" key Escape
 wait_exit $player 10; status=$?
 kill -CONT $server
 echo "the run ended with $status"
@@ -103,9 +108,8 @@ echo "== the sound server goes away mid-run"
 # this run starts with a fresh one.
 kill $keeper $server; wait $keeper $server 2>/dev/null
 start_server || exit 1
-start_player 188
-wait_for_picture "$pink" || fail "the run at 188 s never showed: $(cat $work/player.err)"
-sleep 2
+start_player 188 || fail "no question: $(cat $work/player.err)"
+wait_for_playing "$pink"
 kill -9 $server; wait $server 2>/dev/null
 wait_exit $player 60; status=$?
 ended_on_quit_mark $status 11.6 188

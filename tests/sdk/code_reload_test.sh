@@ -14,6 +14,7 @@ set -euo pipefail
 build="$1"
 source="$2"
 support="$source/tests/support"
+source "$support/wait.sh"
 work=$(mktemp -d)
 player=""
 trap 'if [ -n "$player" ]; then kill -9 $player 2>/dev/null; wait $player 2>/dev/null; fi; rm -rf "$work"' EXIT
@@ -30,28 +31,18 @@ mkdir "$work/tmp"
 export TMPDIR="$work/tmp"  # the run's error log
 (cd "$work/build" && exec ./hello --dev --window 320x240 --from 2.5 --stats "$work/stats.json") 2>"$work/player.err" &
 player=$!
-for _ in $(seq 100); do
-  question=$("$support/window_id.sh" Olvaren)
-  [ -n "$question" ] && break
-  sleep 0.1
-done
-[ -n "$question" ] && xdotool windowactivate --sync "$question" key Return
-for _ in $(seq 100); do
-  window=$("$support/window_id.sh" "Hello - Olvaren")
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window: $(cat "$work/player.err")"
+window_named() { window=$("$support/window_id.sh" "$1"); [ -n "$window" ]; }
+wait_until $OV_START_DEADLINE "the software-renderer question" window_named Olvaren || fail "no question: $(cat "$work/player.err")"
+xdotool windowactivate --sync "$window" key Return
+wait_until $OV_START_DEADLINE "the demo's window" window_named "Hello - Olvaren" || fail "no window: $(cat "$work/player.err")"
 # The bottom right corner: the overlay the demo maker sees is at the top left.
 corner() { timeout 10 import -window "$window" -crop 1x1+314+234 -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'; }
-# Waits up to 20 s for the corner to show colour; the seconds it took.
+corner_is() { [ "$(corner)" = "$1" ]; }
+# Waits for the corner to show colour; the seconds it took.
 wait_corner() {
   local start=$(date +%s.%N)
-  for _ in $(seq 200); do
-    [ "$(corner)" = "$1" ] && { echo "$(date +%s.%N) - $start" | bc; return 0; }
-    sleep 0.1
-  done
-  return 1
+  wait_until $OV_START_DEADLINE "the colour $1 in the corner" corner_is "$1" || return 1
+  echo "$(date +%s.%N) - $start" | bc
 }
 wait_corner "#D7263D" >/dev/null || fail "the red part is not on screen ($(corner))"
 xdotool windowactivate --sync "$window" key space
@@ -59,11 +50,11 @@ xdotool windowactivate --sync "$window" key space
 echo "== an effect that cannot start: the old code plays on"
 sed -i 's/return image != nullptr;/return image != nullptr \&\& false;/' "$work/hello/hello.cpp"
 cmake --build "$work/build" >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
-for _ in $(seq 100); do
-  grep -qs "failed to initialize" "$work"/tmp/olv* && break
-  sleep 0.1
-done
-grep -qs "Effect 'logo' of type 'logo' failed to initialize" "$work"/tmp/olv* || fail "no word of the failing effect"
+logged() { grep -qs "$1" "$work"/tmp/olv*; }
+wait_until 60 "the run's log to name the failing effect" logged "failed to initialize" || true
+logged "Effect 'logo' of type 'logo' failed to initialize" || fail "no word of the failing effect"
+# The tried code has been given up: a wrong picture would be drawn on the next
+# frames. Half a second is many frames (a check that something does not happen).
 sleep 0.5
 [ "$(corner)" = "#D7263D" ] || fail "the old picture did not stay ($(corner))"
 
@@ -80,10 +71,12 @@ echo "from the save to the new picture: $(echo "$built + $waited" | bc) s (the b
 # at the reload would take 2.5 s longer.
 xdotool windowactivate --sync "$window" key space
 resumed=$(date +%s.%N)
-for _ in $(seq 300); do kill -0 $player 2>/dev/null || break; sleep 0.1; done
-kill -0 $player 2>/dev/null && fail "the run did not end at its quit mark"
+ended() { ! kill -0 $player 2>/dev/null; }
+wait_until 60 "the run to end at its quit mark" ended || fail "the run did not end at its quit mark"
 took=$(echo "$(date +%s.%N) - $resumed" | bc)
 wait $player || fail "the run ended with $?: $(cat "$work/player.err")"
 player=""
+# The time is what is checked here: the demo's clock, not the machine's speed,
+# sets it (a restart would add 2.5 s).
 awk -v s="$took" 'BEGIN {exit !(s > 10.5 && s < 14.5)}' || fail "the run took $took s after the pause"
 echo "code reload: the failing module left the old picture, the new code showed at the same second"

@@ -3,6 +3,7 @@
 // was asked to show instead of showing it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ private:
 };
 
 std::string readWholeFile(const std::string& path);
+
+// How long a test waits for a state (a window, a colour, a file, a line)
+// before it fails: a sanitizer build loading the demo's data on a machine whose
+// other core is busy. Only a failure waits this long.
+constexpr double kStateDeadline = 90.0;
+// Polls state every tenth of a second until it holds (true) or seconds have
+// passed (false).
+bool waitUntil(const std::function<bool()>& state, double seconds = kStateDeadline);
 
 struct ShownBox {
     std::string caption;

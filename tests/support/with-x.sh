@@ -6,7 +6,8 @@ set -uo pipefail
 dir=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 "${OV_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.1; done
+source "$(dirname "$0")/wait.sh"
+wait_until 60 "Xvfb to name its display" test -s "$dir/display"
 if [ ! -s "$dir/display" ]; then
   echo "with-x: Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; kill $server 2>/dev/null; rm -rf "$dir"; exit 1
 fi

@@ -31,7 +31,9 @@ CONF
 Xorg -displayfd 3 -config "$dir/xorg.conf" -noreset -nolisten tcp -logfile "$dir/xorg.log" \
   3>"$dir/display" >"$dir/out" 2>&1 &
 server=$!
-for _ in $(seq 100); do [ -s "$dir/display" ] && break; kill -0 $server 2>/dev/null || break; sleep 0.1; done
+source "$(dirname "$0")/wait.sh"
+starting() { [ -s "$dir/display" ] || ! kill -0 $server 2>/dev/null; }
+wait_until 60 "Xorg to name its display" starting
 if [ ! -s "$dir/display" ]; then
   echo "with-xorg-dummy: Xorg did not start here; skipping" >&2
   tail -5 "$dir/out" >&2

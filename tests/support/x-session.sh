@@ -7,6 +7,8 @@
 # (it is one process among the many a parallel test run starts), it is started
 # again, and each end is noted in its log, which is printed when the command
 # failed, with the windows the server had.
+wm_answers() { wmctrl -m >/dev/null 2>&1; }
+
 run_in_session() {
   export DISPLAY=":$(head -n1 "$dir/display")"
   export NO_AT_BRIDGE=1
@@ -21,10 +23,7 @@ run_in_session() {
     done
   ) &
   local wm=$!
-  local ready=""
-  for _ in $(seq 150); do wmctrl -m >/dev/null 2>&1 && { ready=1; break; }; sleep 0.1; done
-  if [ -z "$ready" ]; then
-    echo "with-x: no window manager on $DISPLAY after 15 s" >&2
+  if ! wait_until 60 "a window manager on $DISPLAY" wm_answers; then
     cat "$dir/openbox.log" >&2
   fi
   "$@"

@@ -9,6 +9,7 @@
 
 #include "core/loop.h"
 #include "core/server.h"
+#include "tests/support/test_support.h"
 
 std::string runCommand(const std::string& command) {
     std::string out;
@@ -41,12 +42,8 @@ bool pumpUntil(const std::function<bool()>& done, double seconds) {
 bool whileDriving(const std::string& title, const std::string& keys, const std::function<bool()>& work) {
     std::thread driver([title, keys] {
         std::string window;
-        for (int i = 0; i < 300 && window.empty(); ++i) {
-            window = findWindow(title);
-            if (window.empty()) runCommand("sleep 0.1");
-        }
-        if (window.empty()) return;
-        runCommand("sleep 0.3; xdotool windowactivate --sync " + window + "; " + keys);
+        if (!waitUntil([&] { return !(window = findWindow(title)).empty(); })) return;
+        runCommand("xdotool windowactivate --sync " + window + "; " + keys);
     });
     bool result = work();
     driver.join();
