@@ -46,10 +46,10 @@ stop_pipewire() {
   wait $servers 2>/dev/null
 }
 
-# The colour of the pixel at 8,8 of a window or an image file, as "(r,g,b)".
+# The colour of the pixel at 8,8 of an image file, as "(r,g,b)" (ImageMagick
+# names the colour twice on its line: the first is taken).
 pixel_of() {
-  if [[ $1 == 0x* ]]; then timeout 10 import -window "$1" -depth 8 -crop 1x1+8+8 txt:- 2>/dev/null
-  else convert "$1" -depth 8 -crop 1x1+8+8 txt:- 2>/dev/null; fi | tail -n1 | grep -o '([0-9,]*)'
+  convert "$1" -depth 8 -crop 1x1+8+8 txt:- 2>/dev/null | tail -n1 | grep -o '([0-9,]*)' | head -n1
 }
 
 half_configured() {
