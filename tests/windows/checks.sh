@@ -20,6 +20,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "$0")/private_wine.sh"
+source "$(dirname "$0")/waits.sh"
 start_private_wine "$home"
 
 # start NAME EXE ARGS...: runs the program in the background, output in $home/NAME.out.
@@ -28,42 +29,33 @@ start() {
   wine "$@" >"$home/$name.out" 2>"$home/$name.err" &
   pid=$!
 }
-# The id of the shown window with exactly this title, waiting up to 30 s; empty if
-# none. Wine maps a window a moment before it takes keys: give it that moment.
-window() {
-  local id
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1)
-    if [ -n "$id" ]; then sleep 0.5; echo "$id"; return; fi
-    sleep 0.2
-  done
-}
+# The id of the shown window with exactly this title, once the program has
+# started and shows it; empty if it never does.
+window() { shown_window "$start_deadline" "$1"; }
 # The first line the program printed, without the C run time's CR.
 said() { head -n1 "$home/$1.out" | tr -d '\r'; }
-# The program's exit status, waiting up to 20 s (killed and 124 after that, with
-# the screen kept as <build>/screens/stuck-<n>.png).
+# The program's exit status, once it has ended (killed and 124 when it has not
+# after the deadline, with the screen kept as <build>/screens/stuck-<n>.png).
 stuck=0
 finish() {
-  for _ in $(seq 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid"; return $?
-    fi
-    sleep 0.2
-  done
+  if wait_until "$start_deadline" "$label to end" ended "$pid"; then
+    wait "$pid"; return $?
+  fi
   stuck=$((stuck + 1))
   import -window root "$screens/stuck-$stuck.png"
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
   return 124
 }
-# Keys go where a user's keys go, to the window with the focus; that must be W
-# (waited for up to 5 s, a failed check if it never comes).
+# Keys go where a user's keys go, to the window with the focus: they are
+# pressed once W has it (a failed check if it never comes). The window is not
+# brought to the front here: the program must give it the focus itself.
 focused() {
-  for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0; sleep 0.1; done
+  wait_until "$step_deadline" "the $2 to have the focus" takes_keys "$1" && return 0
   fail "$label: $2 does not have the focus"
   return 1
 }
-keys() { focused "$1" "$2" && xdotool key "${@:3}"; sleep 0.3; }
-typed() { focused "$1" "$2" && xdotool type --delay 60 "$3"; sleep 0.3; }
+keys() { focused "$1" "$2" && xdotool key "${@:3}"; }
+typed() { focused "$1" "$2" && xdotool type --delay 60 "$3"; }
 # A key left down (a run that ends between a key press and its release) would
 # answer every later box and dialog: let go of all the keys used here.
 release() { xdotool keyup Return Escape Tab Down BackSpace 2>/dev/null; }
@@ -80,17 +72,19 @@ for exe in toolchain-smoke.exe dialog-harness.exe; do
   done
 done
 
+label=toolchain-smoke
 start smoke "$build/toolchain-smoke.exe"
 w=$(window "toolchain smoke")
 if [ -z "$w" ]; then
   fail "toolchain-smoke: no window"; cat "$home/smoke.out" "$home/smoke.err"
 else
-  for _ in $(seq 50); do grep -q '^ready' "$home/smoke.out" && break; sleep 0.2; done
+  # It reads its first frame's pixels back, then says "ready".
+  wait_until "$step_deadline" "toolchain-smoke's 'ready'" grep -q '^ready' "$home/smoke.out" \
+    || fail "toolchain-smoke: it never said 'ready'"
   tr -d '\r' <"$home/smoke.out" >"$home/smoke.txt"
   import -window root "$screens/toolchain-smoke.png"
   # The red quad in the middle, the blue clear colour in the corner.
   grep -q '^centre 230 40 20 corner 2[56] 51 153$' "$home/smoke.txt" || fail "toolchain-smoke: $(grep -E '^(centre|FAIL)' "$home/smoke.txt")"
-  label=toolchain-smoke
   keys "$w" window Escape
   release
 fi

@@ -3,9 +3,9 @@
 //   dialog-harness dialog          the settings dialog over three modes
 //   dialog-harness screen-dialog   the same over the screen's own modes, listed as
 //                                  the program lists them
-//   dialog-harness dialog-interrupt  the same, with a signal half a second in
+//   dialog-harness dialog-interrupt  the same, with a signal once it shows
 //   dialog-harness box STYLE       a box "Olvaren" / "Continue anyway?" (STYLE as a number)
-//   dialog-harness box-interrupt   a Yes/No box answered by a signal half a second in
+//   dialog-harness box-interrupt   a Yes/No box answered by a signal once it shows
 #include <windows.h>
 
 #include <atomic>
@@ -48,9 +48,27 @@ IOvPlatform* getPlatform() {
 }
 
 namespace {
-// Stands in for Ctrl-C, which arrives on a thread of its own on Windows too.
-void signalSoon() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+// Whether this process shows a dialog-class window with this title.
+bool isShown(const wchar_t* title) {
+    HWND window = FindWindowW(L"#32770", title);
+    DWORD process = 0;
+    if (window) GetWindowThreadProcessId(window, &process);
+    return window && process == GetCurrentProcessId() && IsWindowVisible(window);
+}
+
+// Stands in for Ctrl-C, which arrives on a thread of its own on Windows too:
+// raised once the window that must answer it shows, so that it is that window
+// that answers and not the check made before it is shown. A window that never
+// shows ends the harness with status 3 and a line that says which.
+void signalWhenShown(const wchar_t* title) {
+    const int kDeadlineSeconds = 120;
+    for (int waited = 0; !isShown(title); waited += 50) {
+        if (waited >= kDeadlineSeconds * 1000) {
+            std::printf("no window '%ls' within %d s\n", title, kDeadlineSeconds);
+            std::_Exit(3);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     raiseInterrupt();
 }
 
@@ -96,7 +114,7 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "dialog") == 0) return showDialog();
     if (argc == 2 && std::strcmp(argv[1], "screen-dialog") == 0) return showDialog(true);
     if (argc == 2 && std::strcmp(argv[1], "dialog-interrupt") == 0) {
-        std::thread signal(signalSoon);
+        std::thread signal(signalWhenShown, L"Olvaren Display Settings");
         int status = showDialog();
         signal.join();
         return status;
@@ -108,7 +126,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "box-interrupt") == 0) {
-        std::thread signal(signalSoon);
+        std::thread signal(signalWhenShown, L"Olvaren");
         int answer = toolkitMessageBox("Olvaren", "Continue anyway?", OV_BOX_YESNO | OV_BOX_ICONERROR);
         signal.join();
         std::printf("answer %d\n", answer);
