@@ -4,8 +4,9 @@
    starts it (CreateProcess, no handles of ours given). With --interrupt-when,
    once FILE exists (the test makes it when it sees the run under way),
    Ctrl-C is pressed in the console (every program on it gets it; this one
-   lets it pass). When PROGRAM
-   ends (or after 60 s, when it is ended), prints on its own standard output
+   lets it pass; the file is waited for up to 600 s, as long as the test
+   may take to see the run under way). When PROGRAM ends (or 180 s after it
+   started or after Ctrl-C, when it is ended), prints on its own standard output
    what the console's screen shows, one line a row, "| " first, then
    "status N". In the arguments, \uXXXX stands for that UTF-16 unit, so that a
    test can hand PROGRAM what no UTF-8 command line spells (half a surrogate
@@ -109,7 +110,7 @@ int wmain(int argc, wchar_t** argv) {
     DWORD status = 0;
     if (interruptWhen) {
         SetConsoleCtrlHandler(NULL, TRUE);
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             if (WaitForSingleObject(child.hProcess, 100) == WAIT_OBJECT_0) break;
             if (GetFileAttributesW(interruptWhen) != INVALID_FILE_ATTRIBUTES) {
                 GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
@@ -117,8 +118,8 @@ int wmain(int argc, wchar_t** argv) {
             }
         }
     }
-    if (WaitForSingleObject(child.hProcess, 60000) == WAIT_TIMEOUT) {
-        say("console-host: %ls did not end within 60 s\n", argv[first]);
+    if (WaitForSingleObject(child.hProcess, 180000) == WAIT_TIMEOUT) {
+        say("console-host: %ls did not end within 180 s\n", argv[first]);
         TerminateProcess(child.hProcess, 124);
         WaitForSingleObject(child.hProcess, 5000);
     }

@@ -38,6 +38,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "$0")/private_wine.sh"
+source "$(dirname "$0")/waits.sh"
 start_private_wine "$HOME"
 
 # The helpers, Windows programs of their own: find-window looks for a window by
@@ -65,21 +66,13 @@ text() { tr -d '\r' <"$1"; }
 on_console() { wine "$work/console-host.exe" "$@" 2>/dev/null | tr -d '\r'; }
 # The titles of the windows the window manager lists, one a line.
 titles() { wmctrl -l 2>/dev/null | awk '{ $1 = $2 = $3 = ""; sub(/^ +/, ""); print }'; }
-# The id of the shown window with exactly this title, waiting up to 30 s; empty if none.
-window() {
-  local id
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1)
-    if [ -n "$id" ]; then sleep 0.5; echo "$id"; return; fi
-    sleep 0.2
-  done
-}
-# The exit status of $pid, waiting up to $1 s (killed and 124 after that).
+# The id of the shown window with exactly this title, once the program has
+# started and shows it; empty if it never does.
+window() { shown_window "$start_deadline" "$1"; }
+# The exit status of $pid once it has ended, waiting up to $1 s (killed and 124
+# after that).
 finish() {
-  for _ in $(seq $(($1 * 5))); do
-    kill -0 "$pid" 2>/dev/null || { wait "$pid"; return $?; }
-    sleep 0.2
-  done
+  wait_until "$1" "the run to end" ended "$pid" && { wait "$pid"; return $?; }
   kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
   return 124
 }
@@ -88,17 +81,46 @@ pixel() {
   if [[ $1 == [0-9]* ]]; then import -window "$1" -depth 8 -crop "1x1+$2+$3" txt:- 2>/dev/null
   else convert "$1" -depth 8 -crop "1x1+$2+$3" txt:- 2>/dev/null; fi | grep -o '([0-9,]*)' | head -n1
 }
-# Waits up to $3 s for the pixel at 8,8 of window $1 to be $2; prints the last
-# colour seen, and fails when it never was that one.
+# Waits for the pixel at 8,8 of window $1 to be $2; prints the last colour
+# seen, and fails when it never was that one.
 wait_colour() {
-  local seen=""
-  for _ in $(seq $(($3 * 10))); do
-    seen=$(pixel "$1" 8 8)
-    [ "$seen" = "$2" ] && break
-    sleep 0.1
-  done
-  echo "$seen"
-  [ "$seen" = "$2" ]
+  seen_colour=""
+  wait_until "$step_deadline" "the colour $2 at 8,8" colour_is "$1" "$2"
+  local status=$?
+  echo "$seen_colour"
+  return $status
+}
+colour_is() { seen_colour=$(pixel "$1" 8 8); [ "$seen_colour" = "$2" ]; }
+# Waits for window $1 to be $2 (WxH) in size; prints the last size seen.
+wait_size() {
+  seen_size=""
+  wait_until "$step_deadline" "the window to be $2" size_is "$1" "$2"
+  local status=$?
+  echo "$seen_size"
+  return $status
+}
+size_is() { seen_size=$(xdotool getwindowgeometry "$1" 2>/dev/null | awk '/Geometry:/ { print $2 }'); [ "$seen_size" = "$2" ]; }
+# Waits for the window manager to list exactly these windows (titles, one a line).
+only_windows() { [ "$(titles)" = "$1" ]; }
+# Whether window $1 shows a picture: more than two colours, in $work/$2.png.
+shows_picture() {
+  import -window "$1" "$work/$2.png" 2>/dev/null
+  seen_colours=$(convert "$work/$2.png" -scale 160x90 -format %k info: 2>/dev/null)
+  [ "${seen_colours:-0}" -gt 2 ]
+}
+# The RMS of what reached ALSA's file plugin so far, read as 16-bit stereo words
+# (the whole frames written so far).
+sound_rms() {
+  local bytes
+  bytes=$(stat -c %s "$work/sound.raw" 2>/dev/null || echo 0)
+  head -c $((bytes / 4 * 4)) "$work/sound.raw" 2>/dev/null |
+    sox -t raw -r 48000 -e signed -b 16 -c 2 - -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}'
+}
+heard_music() { awk -v r="$(sound_rms)" 'BEGIN { exit !(r + 0 > 0.01) }'; }
+# Whether window $1's picture differs from $work/player.png.
+picture_moved() {
+  import -window "$1" "$work/player-now.png" 2>/dev/null &&
+    awk -v d="$(compare -metric AE "$work/player.png" "$work/player-now.png" null: 2>&1)" 'BEGIN { exit !(d + 0 > 0) }'
 }
 since() { awk -v a="$1" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }'; }
 log_files() { find "$WINEPREFIX/drive_c/users" -name 'olv[0-9]*' 2>/dev/null; }
@@ -193,35 +215,35 @@ dialog=$(window "Olvaren Display Settings")
 if [ -z "$dialog" ]; then
   fail "player: no settings dialog: $(text "$work/player.err")"
 else
+  # No console window beside it.
   [ "$(titles)" = "Olvaren Display Settings" ] || fail "player: with the dialog, windows: $(titles | tr '\n' ';')"
   if [ -n "${OV_SCREENS:-}" ]; then
     mkdir -p "$OV_SCREENS"
     import -frame -window "$dialog" "$OV_SCREENS/dialog.png" 2>/dev/null
   fi
-  xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
+  press "$dialog" "the settings dialog" Return || fail "player: the settings dialog never took keys"
   question=$(window Olvaren)
-  [ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
+  if [ -z "$question" ]; then
+    fail "player: no question about the software renderer after the dialog"
+  else
+    press "$question" "the question" Return || fail "player: the question never took keys"
+  fi
   demo=$(window "Saltglass - Olvaren")
   if [ -z "$demo" ]; then
     fail "player: no demo after the dialog: $(text "$work/player.err")"
   else
     screen=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { print $2 }')
-    size=$(xdotool getwindowgeometry "$demo" 2>/dev/null | awk '/Geometry:/ { print $2 }')
-    [ "$size" = "$screen" ] || fail "player: full screen is $size on a $screen screen"
+    size=$(wait_size "$demo" "$screen") || fail "player: full screen is $size on a $screen screen"
     # The demo opens on a plain background; its first figures come within seconds.
-    colours=0
-    for _ in $(seq 30); do
-      import -window "$demo" "$work/full-screen.png" 2>/dev/null
-      colours=$(convert "$work/full-screen.png" -scale 160x90 -format %k info: 2>/dev/null)
-      [ "${colours:-0}" -gt 2 ] && break
-      sleep 0.5
-    done
-    [ "${colours:-0}" -gt 2 ] || fail "player: full screen shows ${colours:-no} colours, not a picture"
-    [ "$(titles)" = "Saltglass - Olvaren" ] || fail "player: with the demo, windows: $(titles | tr '\n' ';')"
-    xdotool windowactivate --sync "$demo" key Escape 2>/dev/null
+    wait_until "$step_deadline" "a picture full screen" shows_picture "$demo" full-screen \
+      || fail "player: full screen shows ${seen_colours:-no} colours, not a picture"
+    # The dialog and the question gone, and still no console window.
+    wait_until "$step_deadline" "the demo's window alone" only_windows "Saltglass - Olvaren" \
+      || fail "player: with the demo, windows: $(titles | tr '\n' ';')"
+    press "$demo" "the demo" Escape || fail "player: the demo never took keys"
   fi
 fi
-finish 20
+finish "$step_deadline"
 status=$?
 [ $status -eq 0 ] || fail "player: the run from the dialog ended with status $status: $(text "$work/player.err")"
 
@@ -233,8 +255,8 @@ cp "$app/saltglass.exe" "$work/alone/"
 pid=$!
 box=$(window Olvaren)
 shown=$(wine "$work/find-window.exe" "#32770" Olvaren 2>/dev/null | tr -d '\r' | tail -n +2 | tr '\n' ' ')
-[ -n "$box" ] && xdotool windowactivate --sync "$box" key Return 2>/dev/null
-finish 20
+[ -n "$box" ] && { press "$box" "the error box" Return || fail "no console: the error box never took keys"; }
+finish "$step_deadline"
 status=$?
 expected="cannot find the demo's data folder 'data'; looked in "
 [[ $shown == "A runtime error has occurred in module saltglass."*"$expected"*alone* ]] \
@@ -256,30 +278,35 @@ expected=$(pixel "$work/linux-150/frame00000.png" 8 8)
 (cd "$app" && exec wine ./saltglass.exe --window 640x360 --from 150 --mute >"$work/player.out" 2>"$work/player.err") &
 pid=$!
 # llvmpipe draws on the processor: the question about it, answered Yes with Return.
-question=$(window Olvaren)
-if [ -z "$question" ]; then
-  fail "player: no question about the software renderer"
-else
-  xdotool windowactivate --sync "$question" key Return 2>/dev/null
-fi
+answer_question() {
+  local question
+  question=$(window Olvaren)
+  if [ -z "$question" ]; then
+    fail "$1: no question about the software renderer: $(text "$work/player.err" 2>/dev/null)"
+  else
+    press "$question" "the question" Return || fail "$1: the question never took keys"
+  fi
+}
+answer_question player
 demo=$(window "Saltglass - Olvaren")
 if [ -z "$demo" ]; then
   fail "player: no window 'Saltglass - Olvaren': $(text "$work/player.err")"
 else
-  size=$(xdotool getwindowgeometry "$demo" 2>/dev/null | awk '/Geometry:/ { print $2 }')
-  [ "$size" = 640x360 ] || fail "player: the window is $size, expected 640x360"
+  size=$(wait_size "$demo" 640x360) || fail "player: the window is $size, expected 640x360"
   wine "$work/find-window.exe" "Olvaren OpenGL Context Window" "Saltglass - Olvaren" >/dev/null 2>&1 \
     || fail "player: no window of the class 'Olvaren OpenGL Context Window'"
-  seen=$(wait_colour "$demo" "$expected" 5) ||
+  seen=$(wait_colour "$demo" "$expected") ||
     fail "player: the background at 150 s is $seen, the Linux capture's $expected"
   echo "player: the background at 150 s is $seen, as the Linux capture draws it"
   import -window "$demo" "$work/player.png" 2>/dev/null
   colours=$(convert "$work/player.png" -format %k info: 2>/dev/null)
   [ "${colours:-0}" -gt 2 ] || fail "player: the window shows ${colours:-no} colours, not the scene"
-  sleep 2
-  xdotool windowactivate --sync "$demo" key Escape 2>/dev/null
+  # It plays on: the picture moves (the scene at 150 s is never still).
+  wait_until "$step_deadline" "the picture to move" picture_moved "$demo" \
+    || fail "player: the picture stands still"
+  press "$demo" "the demo" Escape || fail "player: the demo never took keys"
 fi
-finish 20
+finish "$step_deadline"
 status=$?
 [ $status -eq 0 ] || fail "player: Escape ended it with status $status: $(text "$work/player.err")"
 [ -z "$(log_files)" ] || fail "player: a run that ended well left a log: $(log_files)"
@@ -290,14 +317,15 @@ go=$work/interrupt-now
 (cd "$app" && on_console --interrupt-when "$(winepath -w "$go")" ./saltglass.exe --window 640x360 --from 150 \
    --mute >"$work/player.out") &
 pid=$!
-question=$(window Olvaren)
-[ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
+answer_question "player (Ctrl-C)"
 demo=$(window "Saltglass - Olvaren")
 [ -n "$demo" ] || fail "player (Ctrl-C): no window"
-seen=$(wait_colour "$demo" "$expected" 10) ||
+seen=$(wait_colour "$demo" "$expected") ||
   fail "player (Ctrl-C): the run's picture never showed (the background is $seen)"
 touch "$go"
-finish 30
+# console-host presses Ctrl-C within a tenth of a second of the file and then
+# gives the program up to 180 s to end.
+finish 240
 grep -qx "status 0" "$work/player.out" || fail "player: Ctrl-C ended it with $(tail -n1 "$work/player.out")"
 
 # --- The sound ------------------------------------------------------------------
@@ -314,17 +342,18 @@ ALSA
 wine reg add 'HKCU\Software\Wine\Drivers' /v Audio /d alsa /f >/dev/null 2>&1
 (cd "$app" && exec wine ./saltglass.exe --window 320x240 --from 20 >"$work/player.out" 2>"$work/player.err") &
 pid=$!
-question=$(window Olvaren)
-[ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
+answer_question "player (sound)"
 demo=$(window "Saltglass - Olvaren")
 [ -n "$demo" ] || fail "player (sound): no window: $(text "$work/player.err")"
-sleep 5
-[ -n "$demo" ] && xdotool windowactivate --sync "$demo" key Escape 2>/dev/null
-finish 20
+# Escape once music has reached the file (its sound so far far from zero).
+wait_until "$step_deadline" "music in ALSA's file" heard_music \
+  || fail "player (sound): no music reached the file while it played"
+[ -n "$demo" ] && { press "$demo" "the demo" Escape || fail "player (sound): the demo never took keys"; }
+finish "$step_deadline"
 status=$?
 [ $status -eq 0 ] || fail "player (sound): Escape ended it with status $status: $(text "$work/player.err")"
 # The file holds the device's own format; as 16-bit words, music is far from zero.
-rms=$(sox -t raw -r 48000 -e signed -b 16 -c 2 "$work/sound.raw" -n stat 2>&1 | awk '/RMS +amplitude/ {print $3}')
+rms=$(sound_rms)
 echo "sound: $(stat -c %s "$work/sound.raw" 2>/dev/null || echo 0) bytes through ALSA's file plugin, RMS ${rms:-none} (read as 16-bit words)"
 awk -v r="${rms:-0}" 'BEGIN {exit !(r > 0.01)}' || fail "sound: the file plugin heard silence (RMS ${rms:-none})"
 rm -f "$HOME/.asoundrc"
@@ -402,9 +431,10 @@ leftovers=$(find "$WINEPREFIX/drive_c/users" -name 'saltglass-capture-*' 2>/dev/
 # Ctrl-C stops the capture and takes away what it wrote: status 130.
 (cd "$work" && exec wine "$app/saltglass-capture.exe" --size 320x180 --frames stopped-frames >"$work/out" 2>"$work/err") &
 pid=$!
-for _ in $(seq 100); do [ -n "$(find "$work/stopped-frames" -name '*.png' 2>/dev/null)" ] && break; sleep 0.2; done
+wrote_frame() { [ -n "$(find "$work/stopped-frames" -name '*.png' 2>/dev/null)" ]; }
+wait_until "$start_deadline" "the capture's first frame" wrote_frame || fail "capture: no frame written"
 kill -INT $pid
-finish 20
+finish "$step_deadline"
 status=$?
 [ $status -eq 130 ] || fail "capture: Ctrl-C gave status $status: $(text "$work/err")"
 [ ! -e "$work/stopped-frames" ] || fail "capture: Ctrl-C left $(find "$work/stopped-frames" | wc -l) files behind"
