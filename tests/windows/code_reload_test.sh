@@ -41,6 +41,7 @@ exports=$(awk '/\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && NF == 0 
 export HOME=$work/home
 mkdir -p "$HOME"
 source "$source/tests/windows/private_wine.sh"
+source "$source/tests/windows/waits.sh"
 start_private_wine "$HOME" || true  # a server already running (wineboot started it) is kept
 
 # The maker's folder, C:\hello, and the other builds beside it.
@@ -59,30 +60,22 @@ copies() { find "$WINEPREFIX/drive_c/users" -iname 'olvmodule*.dll' 2>/dev/null 
 
 (cd "$app" && exec wine ./hello.exe --dev --mute --window 960x240 --from 2.5) >"$work/player.out" 2>"$work/player.err" &
 player=$!
-window() {
-  for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n1)
-    if [ -n "$id" ]; then sleep 0.5; echo "$id"; return; fi
-    sleep 0.2
-  done
-}
 # llvmpipe draws on the processor: the question about it, answered Yes.
-question=$(window Olvaren)
-[ -n "$question" ] && xdotool windowactivate --sync "$question" key Return 2>/dev/null
-window=$(window "Hello - Olvaren")
+question=$(shown_window "$start_deadline" Olvaren)
+[ -n "$question" ] || fail "no question about the software renderer: $(tr -d '\r' <"$work/player.err")"
+press "$question" "the question" Return || fail "the question never took keys"
+window=$(shown_window "$start_deadline" "Hello - Olvaren")
 [ -n "$window" ] || fail "no window: $(tr -d '\r' <"$work/player.err")"
 
 # The bottom right corner: the overlay is at the top left.
 corner() { import -window "$window" -crop 1x1+954+234 -depth 8 txt:- 2>/dev/null | tail -1 | awk '{print $3}'; }
-# Waits up to 20 s for the corner to show the colour; the seconds it took.
+# Waits for the corner to show the colour; the seconds it took.
+corner_is() { [ "$(corner)" = "$1" ]; }
 wait_corner() {
   local start
   start=$(date +%s.%N)
-  for _ in $(seq 200); do
-    [ "$(corner)" = "$1" ] && { echo "$(date +%s.%N) - $start" | bc; return 0; }
-    sleep 0.1
-  done
-  return 1
+  wait_until "$step_deadline" "the colour $1 in the corner" corner_is "$1" || return 1
+  echo "$(date +%s.%N) - $start" | bc
 }
 # The overlay's lines as the window shows them, blanks squeezed.
 overlay() {
@@ -96,27 +89,29 @@ same_second() {
   awk -v a="$(overlay | head -n1 | awk '{print $2}')" -v b="$(awk '{print $2}' <<<"$paused")" \
     'BEGIN { d = a - b; exit !(d > -0.006 && d < 1 / 60 + 0.006) }'
 }
-keys() { xdotool windowactivate --sync "$window" key "$@" 2>/dev/null || true; sleep 0.3; }
+keys() { press "$window" "the player" "$@" || fail "the player never took keys"; }
 # Copies the file over the watched module as a Windows build would write it.
 build_writes() {
   wine cmd /c copy /y "$(winepath -w "$variants/$1")" 'C:\hello\hello-effects.dll' >"$work/copy.out" 2>&1 \
     || fail "Windows' copy over the watched module failed: $(tr -d '\r' <"$work/copy.out")"
   cmp -s "$variants/$1" "$app/hello-effects.dll" || fail "the copy of $1 did not replace the watched module"
 }
-# Waits up to 20 s for the overlay's last line; fails with what it shows.
+# Waits for the overlay's last line; fails with what it shows.
+note_is() { [ "$(overlay | tail -n1)" = "$1" ]; }
 wait_note() {
-  for _ in $(seq 40); do
-    [ "$(overlay | tail -n1)" = "$1" ] && return 0
-    sleep 0.5
-  done
-  fail "the overlay's last line is not '$1': $(overlay | tr '\n' '|')"
+  wait_until "$step_deadline" "the overlay's last line '$1'" note_is "$1" \
+    || fail "the overlay's last line is not '$1': $(overlay | tr '\n' '|')"
 }
+# Whether the overlay shows the paused time; that line in $paused.
+shows_paused() { paused=$(overlay | head -n1); [[ $paused == "TIME "*" S PAUSED" ]]; }
 
-wait_corner "#D7263D" >/dev/null || fail "the red part is not on screen ($(corner)): $(tr -d '\r' <"$work/player.err")"
+# The first picture is drawn once the data has loaded.
+wait_until "$start_deadline" "the first picture" corner_is "#D7263D" \
+  || fail "the red part is not on screen ($(corner)): $(tr -d '\r' <"$work/player.err")"
 keys space
 keys F1
-paused=$(overlay | head -n1)
-[[ $paused == "TIME "*" S PAUSED" ]] || fail "the overlay does not show the paused time: $(overlay | tr '\n' '|')"
+wait_until "$step_deadline" "the overlay with the paused time" shows_paused \
+  || fail "the overlay does not show the paused time: $(overlay | tr '\n' '|')"
 
 echo "== modules that do not load: the old picture stays, the overlay says why"
 cases=(
@@ -149,8 +144,9 @@ same_second || fail "the time moved: $(overlay | head -n1), was $paused"
 
 # The pause let go: from about 2.6 s on to the quit mark at 15.25 s.
 keys space
-for _ in $(seq 200); do kill -0 "$player" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$player" 2>/dev/null && fail "the run did not end at its quit mark"
+# 12.65 s of the run in real time (frames are dropped, not slowed, on a busy
+# machine); the deadline leaves room for a slow start and end.
+wait_until 120 "the run to reach its quit mark" ended "$player" || fail "the run did not end at its quit mark"
 status=0
 wait "$player" || status=$?
 player=""
