@@ -541,8 +541,11 @@ TEST(Capture, ASignalStopsTheRunAndTakesAwayWhatItWrote) {
         };
         ASSERT_TRUE(waitFor(ready, 60)) << folder.dir.read("stderr.txt");
         kill(capture.pid, c.signal);
-        // Within a second here; the bound leaves room for a sanitizer build still loading.
-        EXPECT_EQ(capture.waitExit(3), 128 + c.signal);
+        // Within a second here; the bound leaves room for a sanitizer build on a
+        // busy machine (three seconds were passed there), and is still far below
+        // what a run that went on would take (the rest of its 1000 frames, or the
+        // encoder's 60 s).
+        EXPECT_EQ(capture.waitExit(15), 128 + c.signal);
         EXPECT_EQ(folder.dir.read("stderr.txt"), std::string("saltglass-capture: stopped by ") +
                                                      (c.signal == SIGINT ? "SIGINT" : "SIGTERM") +
                                                      "; removed what this run had written\n");
