@@ -76,7 +76,7 @@ half_configured() {
     fail "the scene at 10 s never showed: $(cat $work/player.err)"
   fi
   kill -INT $player
-  wait_exit $player 10; status=$?
+  wait_exit $player 60; status=$?
   [ $status -eq 0 ] || fail "the run ended with $status: $(cat $work/player.err)"
   [ "$(cat $work/player.err)" = "saltglass: no audio device: playing silently" ] ||
     fail "not the one line about the sound: $(cat $work/player.err)"

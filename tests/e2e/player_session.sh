@@ -43,6 +43,9 @@ file_holds() {
   [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -ge "$2" ]
 }
 
+# A run ended by a key, a signal or its quit mark is given a minute: the end is
+# what is checked (a hang fails), and a sanitizer build on a busy machine takes
+# seconds to tear down.
 wait_exit() {  # pid seconds -> status, or 124 when still running
   for _ in $(seq $(( $2 * 10 ))); do
     kill -0 $1 2>/dev/null || { wait $1; return $?; }
@@ -77,7 +80,7 @@ music_reaches_sink() {
   wait_until 60 "three seconds more of the sink's recording" file_holds $work/rec.raw $((recorded + 3 * 44100 * 4)) ||
     fail "the recorder stopped"
   kill -INT $player
-  wait_exit $player 10; local status=$?
+  wait_exit $player 60; local status=$?
   kill $recorder; wait $recorder 2>/dev/null
   [ $status -eq 0 ] || fail "the run ended with $status: $(cat $work/player.err)"
   local rms

@@ -79,6 +79,9 @@ public:
     std::string err() const { return readWholeFile(errPath()); }
 
     // The exit status (255 for -1), -signal, or -1000 when it did not end in time.
+    // A run ended with Escape is given kStateDeadline: the end is what is
+    // checked, and a sanitizer build on a busy machine takes seconds to tear
+    // down; where the time itself is checked the bound is short.
     int waitExit(double seconds) {
         for (auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
              std::chrono::steady_clock::now() < end; sleepFor(0.05)) {
@@ -174,7 +177,7 @@ TEST(PlayerOnScreen, DefaultFullScreenStaysMappedShowsThePictureAndEndsOnEscape)
     std::string focus = runCommand("xdotool getwindowfocus");
     EXPECT_EQ(std::stol(focus), std::stol(demo, nullptr, 16));
     runCommand("xdotool key Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
+    EXPECT_EQ(player.waitExit(kStateDeadline), 0) << player.diagnose();
     // No sound card here: one notice, no library noise, and no log left behind.
     std::string err = player.err();
     EXPECT_EQ(err.find("ALSA"), std::string::npos) << err;
@@ -206,7 +209,7 @@ TEST(PlayerOnScreen, FromSecondHundredFiftyShowsTheLettersSceneAsTheCaptureDraws
     // A few seconds of frames for the statistics to count (the time is the point).
     sleepFor(3);
     pressIn(demo, "Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
+    EXPECT_EQ(player.waitExit(kStateDeadline), 0) << player.diagnose();
     // Escape is a clean end: the frame times are written, by scene.
     std::string text = out.read("stats.json");
     nlohmann::json stats = nlohmann::json::parse(text, nullptr, false);
@@ -357,7 +360,7 @@ TEST(PlayerOnScreen, DeveloperKeysPauseSeekAndRestart) {
     runCommand("xdotool key Home");
     EXPECT_TRUE(showsColour(demo, black)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
+    EXPECT_EQ(player.waitExit(kStateDeadline), 0) << player.diagnose();
 
     Player viewer({"--window", "640x360", "--mute", "--from", "88"}, "/");
     demo = answerQuestionThenFindDemo();
@@ -368,7 +371,7 @@ TEST(PlayerOnScreen, DeveloperKeysPauseSeekAndRestart) {
     sleepFor(1.5);
     EXPECT_EQ(pixelOf(demo, 8, 8), olive) << "without --dev, Home does nothing";
     runCommand("xdotool key Escape");
-    EXPECT_EQ(viewer.waitExit(10), 0) << viewer.diagnose();
+    EXPECT_EQ(viewer.waitExit(kStateDeadline), 0) << viewer.diagnose();
 }
 
 namespace {
@@ -457,7 +460,7 @@ TEST(PlayerOnScreen, DeveloperRunReloadsImagesAndScenes) {
     EXPECT_EQ(player.waitExit(2.5), -1000) << "a scene that loads replays the demo and plays on: " << player.diagnose();
     EXPECT_GE(pixelsOfColour(demo, green), 500) << "after the replay, the greetings draw the new images";
     runCommand("xdotool key Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
+    EXPECT_EQ(player.waitExit(kStateDeadline), 0) << player.diagnose();
 }
 
 // The demo maker's loop with real keys: [ in the fries' orange, then ] a second
@@ -487,7 +490,7 @@ TEST(PlayerOnScreen, DeveloperLoopTurnsBackAndItsKeysSetAndClearIt) {
     for (int i = 0; i < 40 && !turnedBack; ++i, sleepFor(0.1)) turnedBack = pixelOf(demo, 8, 8) == orange;
     EXPECT_FALSE(turnedBack) << "without the loop the demo plays on in the olive";
     runCommand("xdotool key Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
+    EXPECT_EQ(player.waitExit(kStateDeadline), 0) << player.diagnose();
 
     Player looped({"--dev", "--window", "640x360", "--mute", "--loop", "82:86"}, "/");
     demo = answerQuestionThenFindDemo();
@@ -496,7 +499,7 @@ TEST(PlayerOnScreen, DeveloperLoopTurnsBackAndItsKeysSetAndClearIt) {
     EXPECT_TRUE(showsColour(demo, olive));
     EXPECT_TRUE(showsColour(demo, orange)) << "back at the start after 86 s";
     runCommand("xdotool key Escape");
-    EXPECT_EQ(looped.waitExit(10), 0) << looped.diagnose();
+    EXPECT_EQ(looped.waitExit(kStateDeadline), 0) << looped.diagnose();
 }
 
 // The keys that move by the music, paused at 88 s (the crew's olive): PageUp to
@@ -531,7 +534,7 @@ TEST(PlayerOnScreen, DeveloperMusicKeysJumpByPatternAndBeat) {
     runCommand("xdotool key Next");
     EXPECT_TRUE(showsColour(demo, olive)) << pixelOf(demo, 8, 8);
     runCommand("xdotool key Escape");
-    EXPECT_EQ(player.waitExit(10), 0) << player.diagnose();
+    EXPECT_EQ(player.waitExit(kStateDeadline), 0) << player.diagnose();
 }
 
 // A loop whose end is past the end of the music is a bad request, said when the

@@ -88,7 +88,7 @@ echo "== the sound server freezes mid-run: the quit mark still ends it"
 start_player 185 || fail "no question: $(cat $work/player.err)"
 wait_for_playing "$pink"
 kill -STOP $server
-wait_exit $player 40; status=$?
+wait_exit $player 60; status=$?
 kill -CONT $server
 ended_on_quit_mark $status 14.6 185
 left_the_lost_device
@@ -98,7 +98,7 @@ start_player 60 || fail "no question: $(cat $work/player.err)"
 wait_for_playing "$pale_yellow"
 kill -STOP $server
 xdotool windowactivate --sync "$window" key Escape
-wait_exit $player 10; status=$?
+wait_exit $player 60; status=$?
 kill -CONT $server
 echo "the run ended with $status"
 [ $status -eq 0 ] || fail "Escape during a frozen server: status $status: $(cat $work/player.err)"
