@@ -1,8 +1,10 @@
 // Prints figures for Saltglass's images, none of them times: each image set's
-// pixels, the texture memory GL holds for it (every mipmap level counted), and
-// how many of its texels fall on each screen pixel its quad covers at full HD
-// and at 4K (below 1 the image is drawn magnified); then the data folder's size.
-// Runs in a headless Mesa context.
+// files, and for a screen of 1280x720, 1920x1080 and 3840x2160 the size each
+// image is loaded at there, whether with mipmaps, the texture memory GL holds
+// for the set (every level counted) and how many texels fall on each screen
+// pixel its largest quad covers, the way it is shrunk most (below 1 it would be
+// drawn magnified); then the data folder's size. Runs in a headless Mesa
+// context.
 //   bench_images [build folder]   (default: the current folder, which holds data/)
 #include <GL/gl.h>
 
@@ -14,26 +16,9 @@
 #include "bench/bench_support.h"
 #include "demo/data.h"
 #include "demo/layout.h"
+#include "player/image_loading.h"
 
 namespace {
-// The bytes GL keeps for the bound texture, over all its levels.
-size_t boundTextureBytes() {
-    size_t bytes = 0;
-    for (GLint level = 0;; ++level) {
-        GLint w = 0, h = 0, bits = 0;
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
-        if (w == 0 || h == 0) break;
-        for (GLenum size : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}) {
-            GLint b = 0;
-            glGetTexLevelParameteriv(GL_TEXTURE_2D, level, size, &b);
-            bits += b;
-        }
-        bytes += static_cast<size_t>(w) * h * bits / 8;
-    }
-    return bytes;
-}
-
 size_t folderBytes(const std::string& folder, const char* extension) {
     size_t bytes = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
@@ -59,45 +44,55 @@ int main(int argc, char** argv) {
                            {"faces", kFaceImageSet, kFaceQuad},
                            {"signs", kGreetsImageSet, kSignQuad},
                            {"symbols", kSymbolImageSet, kSymbolQuad}};
-    const unsigned screens[][2] = {{1920, 1080}, {3840, 2160}};
+    const unsigned screens[][2] = {{1280, 720}, {1920, 1080}, {3840, 2160}};
 
     BenchSession session;
     IOvDisplay* display = session.openDisplay(640, 480);
-    // Each screen's column: the pixels the largest quad covers across and up,
-    // then the texels on each of them the way the image is stretched most.
-    std::printf("%-9s %6s %11s %7s %12s %20s %20s\n", "images", "filter", "texture", "mipmaps", "GL memory",
-                "on 1920x1080", "on 3840x2160");
-    size_t total = 0;
+    std::printf("%-9s %6s %11s", "images", "filter", "file");
+    for (const auto& screen : screens) std::printf(" | %4ux%-4u %9s %3s %9s %6s", screen[0], screen[1], "texture", "mip", "memory", "texels");
+    std::printf("\n");
+    size_t totals[3] = {0, 0, 0};
     unsigned count = 0;
     for (const Drawn& d : drawn) {
-        size_t bytes = 0;
-        unsigned width = 0, height = 0;
+        size_t bytes[3] = {0, 0, 0};
+        OvTextureSize file{0, 0}, sizes[3]{};
+        unsigned flags[3] = {0, 0, 0};
         for (unsigned i = 0; i < d.images.count; ++i) {
             std::string path = build + "/" + d.images.path(i);
-            IOvTexture* texture = display->loadTexture(path.c_str(), GL_RGBA, d.images.flags);
-            if (!texture) {
+            IOvSurface* image = display->loadSurface(path.c_str());
+            if (!image) {
                 std::fprintf(stderr, "bench_images: %s does not load\n", path.c_str());
                 return 1;
             }
-            texture->bind();
-            bytes += boundTextureBytes();
-            width = texture->getWidth();
-            height = texture->getHeight();
-            delete texture;
+            file = {image->getWidth(), image->getHeight()};
+            delete image;
+            for (int s = 0; s < 3; ++s) {
+                sizes[s] = ovImageTextureSize(d.images, file.width, file.height, screens[s][0], screens[s][1]);
+                flags[s] = ovImageTextureFlags(d.images, sizes[s], file.width, file.height, screens[s][0], screens[s][1]);
+                // Four bytes a texel, every level down to 1 x 1 with mipmaps.
+                for (unsigned w = sizes[s].width, h = sizes[s].height;; w = std::max(1u, w / 2), h = std::max(1u, h / 2)) {
+                    bytes[s] += static_cast<size_t>(w) * h * 4;
+                    if (!(flags[s] & OV_TEXTURE_MIPMAPS) || (w == 1 && h == 1)) break;
+                }
+            }
         }
-        total += bytes;
         count += d.images.count;
-        char texture[32], covers[2][48];
-        std::snprintf(texture, sizeof texture, "%u x %u", width, height);
-        for (int s = 0; s < 2; ++s) {
+        std::printf("%-9s %6s %5u x %-4u", d.what, d.images.nearest ? "near" : "linear", file.width, file.height);
+        for (int s = 0; s < 3; ++s) {
+            totals[s] += bytes[s];
             double across = d.quad.pixelsAcross(screens[s][0]), up = d.quad.pixelsUp(screens[s][1]);
-            double texels = std::min(width / across, height / up);
-            std::snprintf(covers[s], sizeof covers[s], "%4.0f x %-4.0f %5.2f", across, up, texels);
+            double texels = std::min(sizes[s].width / across, sizes[s].height / up);
+            char texture[24];
+            std::snprintf(texture, sizeof texture, "%ux%u", sizes[s].width, sizes[s].height);
+            std::printf(" | %9s %9s %3s %5.1f MiB %6.2f", "", texture, flags[s] & OV_TEXTURE_MIPMAPS ? "yes" : "no",
+                        bytes[s] / 1048576.0, texels);
         }
-        std::printf("%-9s %6s %11s %7s %8.1f MiB %20s %20s\n", d.what, d.images.nearest ? "near" : "linear", texture,
-                    d.images.flags & OV_TEXTURE_MIPMAPS ? "yes" : "no", bytes / 1048576.0, covers[0], covers[1]);
+        std::printf("\n");
     }
-    std::printf("texture memory, all %u images: %.1f MiB (%zu bytes)\n", count, total / 1048576.0, total);
+    for (int s = 0; s < 3; ++s) {
+        std::printf("texture memory, all %u images, on %ux%u: %.1f MiB\n", count, screens[s][0], screens[s][1],
+                    totals[s] / 1048576.0);
+    }
     std::printf("data folder: %zu bytes, of which images %zu bytes\n", folderBytes(build + "/data", nullptr),
                 folderBytes(build + "/data", ".png"));
     delete display;

@@ -13,6 +13,9 @@ struct DemoQuadSize {
     // The screen pixels the quad covers across and up on a screen of that size.
     double pixelsAcross(unsigned screenWidth) const { return static_cast<double>(width) / span * screenWidth; }
     double pixelsUp(unsigned screenHeight) const { return static_cast<double>(height) / span * screenHeight; }
+    // The share of the screen it covers across and up (what the loader is told).
+    constexpr float across() const { return width / span; }
+    constexpr float up() const { return height / span; }
 };
 
 // A crew member's caption, beside the line that points at the figure (0..10).

@@ -5,17 +5,19 @@
 
 #include "demo/data.h"
 #include "demo/effects.h"
+#include "demo/layout.h"
 #include "demo/score.h"
 
 #ifndef OV_VERSION
 #define OV_VERSION "0"
 #endif
 
-const OvImageSet kBlobImageSet = {"data/blob%u.png", 13, OV_TEXTURE_MIPMAPS, false};
-const OvImageSet kMemberImageSet = {"data/member%u.png", 7, 0, true};
-const OvImageSet kFaceImageSet = {"data/face%u.png", 7, 0, false};
-const OvImageSet kGreetsImageSet = {"data/greets%u.png", 10, 0, true};
-const OvImageSet kSymbolImageSet = {"data/symbol%u.png", 8, 0, false};
+// Each set is loaded for the screen in use from the size of its largest quad.
+const OvImageSet kBlobImageSet = {"data/blob%u.png", 13, OV_TEXTURE_MIPMAPS, false, kBlobQuad.across(), kBlobQuad.up()};
+const OvImageSet kMemberImageSet = {"data/member%u.png", 7, 0, true, kCaptionQuad.across(), kCaptionQuad.up()};
+const OvImageSet kFaceImageSet = {"data/face%u.png", 7, 0, false, kFaceQuad.across(), kFaceQuad.up()};
+const OvImageSet kGreetsImageSet = {"data/greets%u.png", 10, 0, true, kSignQuad.across(), kSignQuad.up()};
+const OvImageSet kSymbolImageSet = {"data/symbol%u.png", 8, 0, false, kSymbolQuad.across(), kSymbolQuad.up()};
 const char* const kMusicFile = "data/music.xm";
 const std::vector<const char*> kSceneFiles = {"data/cubes.3ds", "data/pommes.3ds", "data/members.3ds",
                                               "data/olives.3ds", "data/font.3ds"};
@@ -34,6 +36,10 @@ OvDemoDescription describe() {
     OvDemoDescription d;
     d.program = "saltglass";
     d.title = "Saltglass";
+    // Loading: the greetings' pink on the black the demo opens on.
+    d.loadingColour[0] = 0xef / 255.0f;
+    d.loadingColour[1] = 0x6b / 255.0f;
+    d.loadingColour[2] = 0xde / 255.0f;
     d.version = OV_VERSION;
     d.captureProgram = "saltglass-capture";
     d.music = kMusicFile;

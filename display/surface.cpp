@@ -6,9 +6,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/error.h"
+#include "core/file_system.h"
 #include "display/display_local.h"
+#include "display/image_decode.h"
+#include "storage/memory_stream.h"
 
 namespace {
 const char* kModule = "Display";
@@ -31,6 +35,7 @@ struct PngOrigin {
     const char* name;
     bool quiet;
     char message[128];
+    bool warned = false;  // a quiet try that libpng warned about
 };
 
 // A fault of the image: reported, or kept when the try is quiet.
@@ -51,7 +56,10 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp png, png_const_charp message) {
     PngOrigin* origin = static_cast<PngOrigin*>(png_get_error_ptr(png));
-    if (origin->quiet) return;
+    if (origin->quiet) {
+        origin->warned = true;
+        return;
+    }
     getError()->log(kModule, "libpng reported a warning.%s%s%s%s", "\r\n", fileOf(origin->name),
                     colonAfter(origin->name), message ? message : "");
 }
@@ -191,6 +199,26 @@ IOvSurface* decodePngQuietly(IOvStream* stream, const char** why) {
     origin = PngOrigin{nullptr, true, {}};
     OvSurface* surface = decodePng(stream, &origin);
     if (!surface) *why = origin.message[0] ? origin.message : "is a PNG image the display does not take";
+    return surface;
+}
+
+IOvSurface* decodePngFile(const char* path) {
+    FILE* file = ::openFile(path, "rb");
+    if (!file) return nullptr;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return nullptr;
+    OvMemoryStream stream(bytes.data(), bytes.size());
+    PngOrigin origin{nullptr, true, {}};
+    OvSurface* surface = decodePng(&stream, &origin);
+    if (surface && origin.warned) {
+        delete surface;
+        return nullptr;
+    }
     return surface;
 }
 

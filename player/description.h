@@ -43,6 +43,12 @@ struct OvImageSet {
     unsigned count = 1;
     unsigned flags = 0;  // OV_TEXTURE_...
     bool nearest = false;
+    // The share of the screen, across and up, that the largest quad the set is
+    // drawn on covers (0 when not said). The images are then made for the
+    // largest screen the demo is drawn on, and each is loaded at the power of
+    // two at or above the pixels that quad covers on the screen in use, never
+    // below one texel a pixel nor above its file's own size.
+    float screenAcross = 0, screenUp = 0;
     std::string path(unsigned i) const;
 };
 
@@ -62,6 +68,10 @@ template <class T> OvEffectType* ovMakeEffectType(const char* name, int layer) {
 struct OvDemoDescription {
     const char* program = "demo";  // in messages, and the installed data folder share/<program>
     const char* title = "Demo";    // the window's title
+    // The picture while the data loads: the title and a bar on the background
+    // colour, the bar and the letters in the other (red, green, blue, 0 to 1).
+    float loadingBackground[3] = {0, 0, 0};
+    float loadingColour[3] = {1, 1, 1};
     const char* version = "0";
     // The demo's own capture program, when it has one ("saltglass-capture");
     // null: the capture is "<program> --capture".

@@ -2,7 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/error.h"
@@ -13,34 +15,49 @@
 #include "system/system.h"
 
 namespace {
-bool loadImages(const OvImageSet& set) {
-    IOvDisplay* display = getSystem()->getDisplay();
-    for (unsigned i = 0; i < set.count; ++i) {
-        // Ctrl-C while the images load (large ones take a while) ends it here:
-        // the run will not start anyway.
-        if (isInterrupted()) return false;
-        if (!display->loadTexture(set.path(i).c_str(), GL_RGBA, set.flags)) return false;
-        if (set.nearest) {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        }
-    }
-    return true;
+// The size of the picture the images are loaded for: the window's, or the
+// capture's frames.
+OvTextureSize screenSize() {
+    IOvCanvas* canvas = getSystem()->getDisplay()->getContextCanvas();
+    return {static_cast<unsigned>(std::max(canvas->getWidth(), 1)), static_cast<unsigned>(std::max(canvas->getHeight(), 1))};
+}
+
+bool loadImages(const std::vector<OvImageSet>& sets, const OvLoadProgress& progress = {}) {
+    OvTextureSize screen = screenSize();
+    return ovLoadImages(sets, screen.width, screen.height, progress);
+}
+
+unsigned long long fileBytes(const char* path) {
+    std::error_code unreadable;
+    auto size = std::filesystem::file_size(path, unreadable);
+    return unreadable ? 0 : size;
 }
 }  // namespace
 
-bool loadDemoData(const OvDemoDescription& demo) {
+unsigned long long demoDataBytes(const OvDemoDescription& demo) {
+    unsigned long long bytes = demo.music ? fileBytes(demo.music) : 0;
+    for (const char* scene : demo.scenes) bytes += fileBytes(scene);
+    return bytes + ovImageBytes(demo.images);
+}
+
+bool loadDemoData(const OvDemoDescription& demo, const OvLoadProgress& progress) {
     IOvSystem* system = getSystem();
     if (!demo.music) {
         getError()->report("Setup", "The demo names no music.");
         return false;
     }
+    // The loading picture from the first moment (the music's device opens first).
+    if (progress && !progress(0)) return false;
     if (!system->openMusic(demo.music)) return false;
-    for (const OvImageSet& set : demo.images) {
-        if (!loadImages(set)) return false;
-    }
+    unsigned long long done = fileBytes(demo.music);
+    auto more = [&](unsigned long long bytes) { return !progress || progress(done + bytes); };
+    if (!more(0) || !loadImages(demo.images, more)) return false;
+    done += ovImageBytes(demo.images);
     for (const char* scene : demo.scenes) {
-        if (!system->getEngine()->loadScene(scene)) return false;
+        // Ctrl-C ends the load here as well (nothing reported).
+        if (isInterrupted() || !system->getEngine()->loadScene(scene)) return false;
+        done += fileBytes(scene);
+        if (!more(0)) return false;
     }
     return true;
 }
@@ -182,7 +199,7 @@ bool swapDemoCode(const OvDemoDescription& from, const OvDemoDescription& to, st
     OvMessageBoxFunction shown = setMessageBox(keepFirstReport);
     bool loaded = true;
     for (const OvImageSet& set : to.images) {
-        if (!listsImages(from, set)) loaded = loaded && loadImages(set);
+        if (!listsImages(from, set)) loaded = loaded && loadImages({set});
     }
     for (const char* scene : to.scenes) {
         if (placeOf(from.scenes, scene) < 0) loaded = loaded && getSystem()->getEngine()->loadScene(scene);

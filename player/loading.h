@@ -5,11 +5,15 @@
 #include <string>
 
 #include "player/description.h"
+#include "player/image_loading.h"
 
-// The music, then every image set and every scene; false at the first that
-// does not load (it has been reported), or at the next image once Ctrl-C or
-// SIGTERM has come (nothing reported).
-bool loadDemoData(const OvDemoDescription& demo);
+// The music, then every image set (each image at the size the picture in use
+// needs, decoded on every processor) and every scene; false at the first that
+// does not load (it has been reported), or once Ctrl-C or SIGTERM has come or
+// progress says stop (nothing reported). Progress is told the bytes of the
+// files loaded so far, of demoDataBytes in all.
+bool loadDemoData(const OvDemoDescription& demo, const OvLoadProgress& progress = {});
+unsigned long long demoDataBytes(const OvDemoDescription& demo);
 // The display has this many layers a demo can name.
 enum { kDemoLayers = 6 };
 // False when a type or an attribute cannot be registered, or a type's layer is

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <cctype>
 #include <algorithm>
 #include <cstdio>
 
@@ -10,7 +9,7 @@
 #include "engine/engine.h"
 #include "music/music.h"
 #include "player/frame_stats.h"
-#include "resources/font5x7.h"
+#include "player/text5x7.h"
 #include "system/effect.h"
 #include "system/system.h"
 
@@ -33,28 +32,6 @@ void OvOverlay::frameTimed(double seconds, double refresh) {
     frameTimes.push_back(seconds);
     if (frameTimes.size() > kGraphFrames) frameTimes.pop_front();
     refreshHz = refresh;
-}
-
-// Each lit pixel of a glyph is a small square; y grows downwards from the top.
-void OvOverlay::text(float x, float y, const std::string& line, float pixel) {
-    glBegin(GL_QUADS);
-    for (char c : line) {
-        const Glyph5x7* glyph = findGlyph(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-        if (glyph) {
-            for (int row = 0; row < 7; ++row) {
-                for (int column = 0; column < 5; ++column) {
-                    if (!(glyph->rows[row] & (0x10 >> column))) continue;
-                    float px = x + column * pixel, py = y + row * pixel;
-                    glVertex2f(px, py);
-                    glVertex2f(px + pixel, py);
-                    glVertex2f(px + pixel, py + pixel);
-                    glVertex2f(px, py + pixel);
-                }
-            }
-        }
-        x += 6 * pixel;
-    }
-    glEnd();
 }
 
 std::vector<std::string> OvOverlay::lines() const {
@@ -126,7 +103,7 @@ void OvOverlay::draw(int width, int height) {
     glColor3f(1, 1, 1);
     float y = 3 * pixel;
     for (const std::string& l : lines) {
-        text(3 * pixel, y, l, pixel);
+        ovDrawText5x7(3 * pixel, y, l, pixel);
         y += lineHeight;
     }
     // The frame times, one bar a frame: red for a frame that missed the

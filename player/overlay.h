@@ -32,8 +32,6 @@ public:
     void setEffectNames(std::vector<std::string> names) { effectNames = std::move(names); }
 
 private:
-    void text(float x, float y, const std::string& line, float pixel);
-
     std::deque<int> marks;         // newest last
     std::deque<double> frameTimes;  // seconds, newest last
     double refreshHz = 60;

@@ -6,10 +6,13 @@
 
 #include "core/error.h"
 #include "core/interrupt.h"
+#include "core/loop.h"
+#include "core/server.h"
 #include "display/display.h"
 #include "engine/engine.h"
 #include "music/music.h"
 #include "player/loading.h"
+#include "player/loading_bar.h"
 #include "player/music_steps.h"
 #include "player/options.h"
 #include "storage/storage.h"
@@ -20,8 +23,25 @@ namespace {
 IOvDisplay* display() { return getSystem()->getDisplay(); }
 }  // namespace
 
-bool OvPlayerApp::setup() {
-    if (!loadDemoData(*demo) || !registerDemoTypes(*demo) || !checkDemoScore(*demo)) return false;
+bool OvPlayerApp::setup(bool showLoading) {
+    bool loaded;
+    if (showLoading) {
+        // The window's events are taken while the data loads: Escape and the
+        // close button post a quit, which ends the load.
+        OvLoadingBar bar(demo->title, demo->loadingBackground, demo->loadingColour, demoDataBytes(*demo));
+        loading = true;
+        loaded = loadDemoData(*demo, [&](unsigned long long done) {
+            pumpWindowEvents();
+            getServer()->send(OV_MSG_IDLE, OV_TARGET_SERVER, OV_TARGET_SERVER);
+            if (quitWhileLoading) return false;
+            bar.show(done);
+            return true;
+        });
+        loading = false;
+    } else {
+        loaded = loadDemoData(*demo);
+    }
+    if (!loaded || !registerDemoTypes(*demo) || !checkDemoScore(*demo)) return false;
     // The warm-up draws with random numbers of its own: the generator starts
     // again afterwards, so the run draws exactly what it would have drawn.
     warmUpDemo(*demo);
@@ -154,6 +174,10 @@ bool OvPlayerApp::reloadScene(const std::string& path) {
 void OvPlayerApp::seekTo(double seconds) { seek.begin(*demo, seconds, paused); }
 
 bool OvPlayerApp::receive(IOvMessage* message) {
+    if (loading && message->getId() == OV_MSG_QUIT) {
+        quitWhileLoading = true;
+        return true;
+    }
     if (developer && message->getId() == OV_MSG_SIGNAL && message->getSize() >= 1) {
         overlay.markReceived(*static_cast<const unsigned char*>(message->getData()));
     }
@@ -210,14 +234,16 @@ bool OvPlayerApp::render(IOvCanvas* canvas) {
     return true;
 }
 
-OvPlayerApp* openPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvDisplaySettings* settings) {
+OvPlayerApp* openPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvDisplaySettings* settings,
+                        bool* left) {
     clock.seedRandom();
     IOvSystem* system = getSystem();
     if (!system->openDisplay(settings)) return nullptr;
     system->getDisplay()->getContext()->setTitle(demo.title);
     if (!system->openEffects() || !system->openEngine()) return nullptr;
     OvPlayerApp* app = new OvPlayerApp(demo, clock);
-    if (!app->setup()) {
+    if (!app->setup(left != nullptr)) {
+        if (left) *left = app->leftWhileLoading();
         delete app;
         return nullptr;
     }
@@ -226,8 +252,11 @@ OvPlayerApp* openPlayer(const OvDemoDescription& demo, OvRunClock& clock, const 
 
 int runPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvPlayerRun& run) {
     const double from = run.from;
-    OvPlayerApp* app = openPlayer(demo, clock, run.settings);
-    if (!app) return -1;
+    bool left = false;
+    OvPlayerApp* app = openPlayer(demo, clock, run.settings, &left);
+    // Escape or the close button while the data loaded end the program as they
+    // end the run; Ctrl-C then ends it as Cancel does.
+    if (!app) return left && !isInterrupted() ? 0 : -1;
     // Ctrl-C while the data loaded: the run never starts (as Cancel, before it).
     if (isInterrupted()) {
         delete app;

@@ -27,8 +27,11 @@ public:
     // Effects made by reloaded code go before that code does.
     ~OvPlayerApp() override;
     // Every resource loaded and the score in place; false at the first failure
-    // (the failing component has reported).
-    bool setup();
+    // (the failing component has reported). With showLoading the window shows
+    // the loading picture meanwhile and takes its events: Escape or the close
+    // button end the load too (false, nothing reported, leftWhileLoading()).
+    bool setup(bool showLoading = false);
+    bool leftWhileLoading() const { return quitWhileLoading; }
     bool update(float seconds) override;
     // Begins the canvas, draws layers 1 to 6, ends the canvas (ending the frame).
     // Nothing at all while a seek replays the demo to a later moment: frames are
@@ -96,6 +99,7 @@ private:
     OvRunClock& clock;
     bool developer = false;
     bool paused = false;
+    bool loading = false, quitWhileLoading = false;
     OvFrameClock frameClock;
     OvFrameStats* stats = nullptr;
     OvSeek seek;
@@ -117,9 +121,12 @@ struct OvPlayerRun {
 
 // Everything before the music starts: the display (null settings ask the user),
 // the title, effects and engine, and the application set up. Null after the
-// failing component's report (none when the user cancelled).
-OvPlayerApp* openPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvDisplaySettings* settings);
-OvPlayerApp* openPlayer(OvDemoDescription&&, OvRunClock&, const OvDisplaySettings*) = delete;
+// failing component's report (none when the user cancelled). Given left, the
+// window shows the loading picture, and left says whether the user ended the
+// program while the data loaded (Escape or the close button).
+OvPlayerApp* openPlayer(const OvDemoDescription& demo, OvRunClock& clock, const OvDisplaySettings* settings,
+                        bool* left = nullptr);
+OvPlayerApp* openPlayer(OvDemoDescription&&, OvRunClock&, const OvDisplaySettings*, bool* = nullptr) = delete;
 // The display (null settings ask the user), then the run from the start or from
 // second from (see OvSeek). 0 after a complete run, -1 when anything before the
 // run failed or the user cancelled, 2 (after a line on standard error; the usage

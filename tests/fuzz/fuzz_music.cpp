@@ -3,7 +3,7 @@
 
 #include "music/music.h"
 #include "tests/fuzz/fuzz_setup.h"
-#include "tests/fuzz/memory_stream.h"
+#include "storage/memory_stream.h"
 
 namespace {
 bool setUp() {
@@ -16,7 +16,7 @@ bool setUp() {
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     static bool ready = setUp();
     (void)ready;
-    MemoryStream stream(data, size);
+    OvMemoryStream stream(data, size);
     IOvMusic* music = createMusic(&stream);
     if (music) {
         music->play();

@@ -15,6 +15,7 @@
 #include "demo/effects.h"
 #include "demo/layout.h"
 #include "engine/engine.h"
+#include "player/image_loading.h"
 #include "storage/storage.h"
 #include "tests/support/gl_support.h"
 
@@ -78,10 +79,12 @@ TEST_F(DataTest, EveryImageDecodesToRgbaOfItsSize) {
     writePng(std::string(OV_BUILD_DIR) + "/test-frames/contact-sheet.png", cell * columns, cell * 5, 6, 8, sheet.data());
 }
 
-// Loaded as the demo loads them, the images have at least one texel for every
-// screen pixel their quads cover on a full-HD and on a 4K screen: none is ever
-// drawn magnified, whatever its filtering.
-TEST_F(DataTest, NoImageIsDrawnMagnifiedOnAFullHdOr4kScreen) {
+// Sized as the demo loads them for the screen in use, the images have at least
+// one texel for every screen pixel their quads cover on a screen of 640x480,
+// 1280x720, full HD or 4K: none is ever drawn magnified, whatever its
+// filtering. On a 4K screen every image is its file; at full HD the faces are
+// 1024 wide.
+TEST_F(DataTest, NoImageIsDrawnMagnifiedOnAnyScreen) {
     struct Drawn {
         const OvImageSet& images;
         const DemoQuadSize& quad;
@@ -91,19 +94,29 @@ TEST_F(DataTest, NoImageIsDrawnMagnifiedOnAFullHdOr4kScreen) {
                            {kFaceImageSet, kFaceQuad},
                            {kGreetsImageSet, kSignQuad},
                            {kSymbolImageSet, kSymbolQuad}};
-    const unsigned screens[][2] = {{1920, 1080}, {kLargestScreenWidth, kLargestScreenHeight}};
+    const unsigned screens[][2] = {{640, 480}, {1280, 720}, {1920, 1080}, {kLargestScreenWidth, kLargestScreenHeight}};
     for (const Drawn& d : drawn) {
         for (unsigned i = 0; i < d.images.count; ++i) {
             std::string path = std::string(OV_BUILD_DIR) + "/" + d.images.path(i);
-            IOvTexture* texture = display->loadTexture(path.c_str(), GL_RGBA, d.images.flags);
-            ASSERT_NE(texture, nullptr) << path;
+            IOvSurface* file = display->loadSurface(path.c_str());
+            ASSERT_NE(file, nullptr) << path;
+            const unsigned w = file->getWidth(), h = file->getHeight();
+            delete file;
             for (const auto& screen : screens) {
-                EXPECT_GE(texture->getWidth(), d.quad.pixelsAcross(screen[0]))
-                    << path << " across, on " << screen[0] << "x" << screen[1];
-                EXPECT_GE(texture->getHeight(), d.quad.pixelsUp(screen[1]))
-                    << path << " up, on " << screen[0] << "x" << screen[1];
+                OvTextureSize size = ovImageTextureSize(d.images, w, h, screen[0], screen[1]);
+                std::string where = path + " on " + std::to_string(screen[0]) + "x" + std::to_string(screen[1]);
+                EXPECT_GE(size.width, d.quad.pixelsAcross(screen[0])) << where << " across";
+                EXPECT_GE(size.height, d.quad.pixelsUp(screen[1])) << where << " up";
+                EXPECT_LE(size.width, w) << where;
+                EXPECT_LE(size.height, h) << where;
+                if (screen[0] == kLargestScreenWidth) {
+                    EXPECT_EQ(size.width, w) << where;
+                    EXPECT_EQ(size.height, h) << where;
+                }
+                if (&d.images == &kFaceImageSet && screen[0] == 1920) {
+                    EXPECT_EQ(size.width, 1024u) << where;
+                }
             }
-            delete texture;
         }
     }
     EXPECT_EQ(errors.logText(), "");

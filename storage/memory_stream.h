@@ -1,5 +1,5 @@
-// A read-only stream over bytes in memory, for the fuzz targets (the file stream
-// would put every input on disk).
+// A read-only stream over bytes in memory that someone else owns: a file read
+// whole off the main thread, or a fuzz target's input. Any thread.
 #pragma once
 
 #include <algorithm>
@@ -7,9 +7,9 @@
 
 #include "storage/storage.h"
 
-class MemoryStream : public IOvStream {
+class OvMemoryStream : public IOvStream {
 public:
-    MemoryStream(const unsigned char* data_, size_t size_) : data(data_), size(static_cast<unsigned>(size_)) {}
+    OvMemoryStream(const unsigned char* data_, size_t size_) : data(data_), size(static_cast<unsigned>(size_)) {}
     unsigned read(void* buffer, unsigned n) override {
         end = false;
         unsigned take = position < size ? std::min(n, size - position) : 0;

@@ -1,0 +1,24 @@
+// The picture a demo shows while its data loads, from the first frame after the
+// start: its title and a bar that grows with the bytes loaded, in the demo's
+// loading colours, drawn in GL on the window and shown at once.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+class OvLoadingBar {
+public:
+    OvLoadingBar(std::string title, const float background[3], const float colour[3], unsigned long long total);
+    // Draws the bar at done bytes of the total and shows the frame; at most
+    // about 30 frames a second, except the first and the full bar.
+    void show(unsigned long long done);
+    // Frames shown so far.
+    int frames() const { return shown; }
+
+private:
+    std::string title;
+    float background[3], colour[3];
+    unsigned long long total;
+    int shown = 0;
+    std::chrono::steady_clock::time_point last;
+};
