@@ -9,21 +9,9 @@
 start_deadline=120
 step_deadline=60
 
-# wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds, for at
-# most SECONDS; when it never does, says on standard error what it waited for
-# and returns 1.
-wait_until() {
-  local seconds=$1 what=$2 deadline
-  shift 2
-  deadline=$((${EPOCHREALTIME/./} + seconds * 1000000))
-  until "$@"; do
-    if [ "${EPOCHREALTIME/./}" -ge "$deadline" ]; then
-      echo "waited $seconds s for $what" >&2
-      return 1
-    fi
-    sleep 0.2
-  done
-}
+# wait_until SECONDS WHAT COMMAND... is the tests' own (it says on standard
+# error what it waited for when the deadline passes).
+source "$(dirname "${BASH_SOURCE[0]}")/../support/wait.sh"
 
 # shown_window SECONDS TITLE: the id of the shown window with exactly this
 # title, once there is one (up to SECONDS); nothing when there never is.
