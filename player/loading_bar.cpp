@@ -17,10 +17,14 @@ OvLoadingBar::OvLoadingBar(std::string title_, const float background_[3], const
 }
 
 void OvLoadingBar::show(unsigned long long done) {
+    // A frame costs the loading its drawing and the wait for the display's
+    // refresh (at 4K the swap alone takes a tenth of a second here): four frames
+    // a second are enough for a bar, and one that has
+    // not moved is not drawn again.
     const auto now = std::chrono::steady_clock::now();
-    const bool full = done >= total;
-    if (shown > 0 && !full && now - last < std::chrono::milliseconds(33)) return;
+    if (shown > 0 && (done == drawn || now - last < std::chrono::milliseconds(250))) return;
     last = now;
+    drawn = done;
     IOvCanvas* canvas = getSystem()->getDisplay()->getContextCanvas();
     const float w = static_cast<float>(canvas->getWidth()), h = static_cast<float>(canvas->getHeight());
     const float part = total == 0 ? 1.0f : static_cast<float>(std::min(done, total)) / static_cast<float>(total);

@@ -9,8 +9,8 @@
 class OvLoadingBar {
 public:
     OvLoadingBar(std::string title, const float background[3], const float colour[3], unsigned long long total);
-    // Draws the bar at done bytes of the total and shows the frame; at most
-    // about 30 frames a second, except the first and the full bar.
+    // Draws the bar at done bytes of the total and shows the frame: the first
+    // time, then when done has changed, at most four times a second.
     void show(unsigned long long done);
     // Frames shown so far.
     int frames() const { return shown; }
@@ -20,5 +20,6 @@ private:
     float background[3], colour[3];
     unsigned long long total;
     int shown = 0;
+    unsigned long long drawn = 0;  // the bytes the last frame showed
     std::chrono::steady_clock::time_point last;
 };
