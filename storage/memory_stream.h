@@ -13,7 +13,8 @@ public:
     unsigned read(void* buffer, unsigned n) override {
         end = false;
         unsigned take = position < size ? std::min(n, size - position) : 0;
-        std::memcpy(buffer, data + position, take);
+        // An empty file's bytes may be no bytes at all (a null pointer).
+        if (take > 0) std::memcpy(buffer, data + position, take);
         position += take;
         if (take < n) end = true;
         return take;
