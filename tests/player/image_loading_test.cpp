@@ -45,8 +45,10 @@ struct Loaded {
 // texture back and deletes it again.
 Loaded load(const std::vector<OvImageSet>& sets, unsigned workers, unsigned width, unsigned height) {
     Loaded loaded;
+    // Progress is also told while a file is on its way: only the moves are kept
+    // (how often it is told meanwhile depends on the machine's speed).
     bool ok = ovLoadImages(sets, width, height, [&](unsigned long long done) {
-        if (loaded.progress.empty() || loaded.progress.back() != done) loaded.progress.push_back(done);
+        if (done > (loaded.progress.empty() ? 0 : loaded.progress.back())) loaded.progress.push_back(done);
         return true;
     }, workers);
     EXPECT_TRUE(ok);
