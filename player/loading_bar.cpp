@@ -18,15 +18,18 @@ OvLoadingBar::OvLoadingBar(std::string title_, const float background_[3], const
 
 void OvLoadingBar::show(unsigned long long done) {
     // A frame costs the loading its drawing and the wait for the display's
-    // refresh (at 4K the swap alone takes a tenth of a second here): four frames
-    // a second are enough for a bar, and one that has
-    // not moved is not drawn again.
-    const auto now = std::chrono::steady_clock::now();
-    if (shown > 0 && (done == drawn || now - last < std::chrono::milliseconds(250))) return;
-    last = now;
-    drawn = done;
+    // refresh (at 4K a frame takes a fifth of a second of the loading here):
+    // a few frames a second are enough for a bar, and one that has not moved is
+    // not drawn again.
+    // The pause between frames grows with the picture's size: a quarter of a
+    // second at full HD, a second at 4K.
     IOvCanvas* canvas = getSystem()->getDisplay()->getContextCanvas();
     const float w = static_cast<float>(canvas->getWidth()), h = static_cast<float>(canvas->getHeight());
+    const auto pause = std::chrono::milliseconds(static_cast<int>(250 * std::max(1.0f, w * h / (1920.0f * 1080.0f))));
+    const auto now = std::chrono::steady_clock::now();
+    if (shown > 0 && (done == drawn || now - last < pause)) return;
+    last = now;
+    drawn = done;
     const float part = total == 0 ? 1.0f : static_cast<float>(std::min(done, total)) / static_cast<float>(total);
     canvas->begin();
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);

@@ -10,7 +10,8 @@ class OvLoadingBar {
 public:
     OvLoadingBar(std::string title, const float background[3], const float colour[3], unsigned long long total);
     // Draws the bar at done bytes of the total and shows the frame: the first
-    // time, then when done has changed, at most four times a second.
+    // time, then when done has changed, at most four times a second at full
+    // HD and less often on larger pictures (once a second at 4K).
     void show(unsigned long long done);
     // Frames shown so far.
     int frames() const { return shown; }
