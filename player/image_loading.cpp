@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -138,14 +137,16 @@ unsigned ovImageTextureFlags(const OvImageSet& set, OvTextureSize size, unsigned
     return std::max(across, up) > 1.5 ? set.flags | OV_TEXTURE_MIPMAPS : set.flags;
 }
 
+unsigned long long ovFileBytes(const std::string& path) {
+    std::error_code unreadable;
+    auto size = std::filesystem::file_size(path, unreadable);
+    return unreadable ? 0 : size;
+}
+
 unsigned long long ovImageBytes(const std::vector<OvImageSet>& sets) {
     unsigned long long bytes = 0;
     for (const OvImageSet& set : sets) {
-        for (unsigned i = 0; i < set.count; ++i) {
-            std::error_code unreadable;
-            auto size = std::filesystem::file_size(set.path(i), unreadable);
-            if (!unreadable) bytes += size;
-        }
+        for (unsigned i = 0; i < set.count; ++i) bytes += ovFileBytes(set.path(i));
     }
     return bytes;
 }
@@ -158,9 +159,7 @@ bool ovLoadImages(const std::vector<OvImageSet>& sets, unsigned screenWidth, uns
             Job job;
             job.path = set.path(i);
             job.set = &set;
-            std::error_code unreadable;
-            auto size = std::filesystem::file_size(job.path, unreadable);
-            job.bytes = unreadable ? 0 : size;
+            job.bytes = ovFileBytes(job.path);
             jobs.push_back(std::move(job));
         }
     }

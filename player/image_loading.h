@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "player/description.h"
@@ -33,7 +34,9 @@ unsigned ovImageTextureFlags(const OvImageSet& set, OvTextureSize size, unsigned
 // after each file and now and then while one is on its way; false stops the load.
 using OvLoadProgress = std::function<bool(unsigned long long bytesDone)>;
 
-// The bytes of every image file of the sets (0 for a file that cannot be read).
+// The bytes of a data file, 0 for one that cannot be read; and of every image
+// file of the sets.
+unsigned long long ovFileBytes(const std::string& path);
 unsigned long long ovImageBytes(const std::vector<OvImageSet>& sets);
 
 // Makes a texture of every image of the sets, named by its path, for a screen of

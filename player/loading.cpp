@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "core/error.h"
@@ -27,16 +26,11 @@ bool loadImages(const std::vector<OvImageSet>& sets, const OvLoadProgress& progr
     return ovLoadImages(sets, screen.width, screen.height, progress);
 }
 
-unsigned long long fileBytes(const char* path) {
-    std::error_code unreadable;
-    auto size = std::filesystem::file_size(path, unreadable);
-    return unreadable ? 0 : size;
-}
 }  // namespace
 
 unsigned long long demoDataBytes(const OvDemoDescription& demo) {
-    unsigned long long bytes = demo.music ? fileBytes(demo.music) : 0;
-    for (const char* scene : demo.scenes) bytes += fileBytes(scene);
+    unsigned long long bytes = demo.music ? ovFileBytes(demo.music) : 0;
+    for (const char* scene : demo.scenes) bytes += ovFileBytes(scene);
     return bytes + ovImageBytes(demo.images);
 }
 
@@ -49,14 +43,18 @@ bool loadDemoData(const OvDemoDescription& demo, const OvLoadProgress& progress)
     // The loading picture from the first moment (the music's device opens first).
     if (progress && !progress(0)) return false;
     if (!system->openMusic(demo.music)) return false;
-    unsigned long long done = fileBytes(demo.music);
-    auto more = [&](unsigned long long bytes) { return !progress || progress(done + bytes); };
+    unsigned long long done = ovFileBytes(demo.music);
+    unsigned long long images = 0;  // the image bytes loaded so far
+    auto more = [&](unsigned long long bytes) {
+        images = bytes;
+        return !progress || progress(done + bytes);
+    };
     if (!more(0) || !loadImages(demo.images, more)) return false;
-    done += ovImageBytes(demo.images);
+    done += images;
     for (const char* scene : demo.scenes) {
         // Ctrl-C ends the load here as well (nothing reported).
         if (isInterrupted() || !system->getEngine()->loadScene(scene)) return false;
-        done += fileBytes(scene);
+        done += ovFileBytes(scene);
         if (!more(0)) return false;
     }
     return true;
