@@ -19,7 +19,6 @@ for tool in Xvfb openbox wmctrl xdotool import python3; do
   command -v $tool >/dev/null || { echo "startup: $tool is not installed" >&2; exit 1; }
 done
 source "$root/tests/support/wait.sh"
-window_named() { window=$("$root/tests/support/window_id.sh" "$1"); [ -n "$window" ]; }
 # The background of the scene at 20 s.
 shows_scene() {
   [ "$(import -window "$window" -depth 8 -crop 1x1+8+8 txt:- 2>/dev/null | tail -n1 | grep -o '([0-9,]*)' | head -n1)" = "(94,118,95)" ]

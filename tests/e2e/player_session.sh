@@ -17,12 +17,6 @@ start_player() {
   answered=$(date +%s.%N)
 }
 
-# True when the window manager lists a window titled $1; sets window (its id).
-window_named() {
-  window=$("$support/window_id.sh" "$1")
-  [ -n "$window" ]
-}
-
 # True when the pixel at 8,8 of window $1 has the colour $2, "(r,g,b)".
 window_shows() {
   local seen

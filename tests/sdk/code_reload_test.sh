@@ -31,7 +31,6 @@ mkdir "$work/tmp"
 export TMPDIR="$work/tmp"  # the run's error log
 (cd "$work/build" && exec ./hello --dev --window 320x240 --from 2.5 --stats "$work/stats.json") 2>"$work/player.err" &
 player=$!
-window_named() { window=$("$support/window_id.sh" "$1"); [ -n "$window" ]; }
 wait_until $OV_START_DEADLINE "the software-renderer question" window_named Olvaren || fail "no question: $(cat "$work/player.err")"
 xdotool windowactivate --sync "$window" key Return
 wait_until $OV_START_DEADLINE "the demo's window" window_named "Hello - Olvaren" || fail "no window: $(cat "$work/player.err")"

@@ -22,3 +22,9 @@ wait_until() {
 # The deadline for a program's window or first picture: a sanitizer build
 # loading the demo's data on a machine whose other core is busy.
 OV_START_DEADLINE=${OV_START_DEADLINE:-90}
+
+# True when the window manager lists a window titled $1; sets window (its id).
+window_named() {
+  window=$("$(dirname "${BASH_SOURCE[0]}")/window_id.sh" "$1")
+  [ -n "$window" ]
+}
